@@ -19,7 +19,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/catalogue.h"
 #include "data/kart_repository.h"
 #include "depreciation/ledger_batch.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "common/result.h"
 
 namespace orv {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/login_bookkeeping.h"
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "common/result.h"
 #include "data/database.h"
 

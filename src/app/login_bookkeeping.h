@@ -1,16 +1,16 @@
 // The login table of the root folder: one row per workstation running the program, found by
 // IP and MAC. A row found at start means the last run on this workstation did not end
 // normally, unless another instance on this workstation is still running: every running
-// instance holds a marker in a local folder (see app/file_lock.h), and the row goes only
+// instance holds a marker in a local folder (see data/file_lock.h), and the row goes only
 // when the last of them closes.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "app/file_lock.h"
-#include "app/prompter.h"
-#include "app/session.h"
+#include "data/file_lock.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "common/date.h"
 #include "common/result.h"
 #include "data/database.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "data/session.h"
 
 namespace orv::app {
 

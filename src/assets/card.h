@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "common/result.h"
 #include "data/kart_repository.h"
 #include "data/locks.h"

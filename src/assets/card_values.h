@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/date.h"
 #include "data/kart_repository.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "common/result.h"
 #include "data/database.h"
 

@@ -2,7 +2,7 @@
 // first and checked; the row follows, and a failed row write puts the folder back.
 #include <filesystem>
 
-#include "app/file_lock.h"
+#include "data/file_lock.h"
 #include "common/turkish.h"
 #include "companies/companies.h"
 #include "companies/trash.h"

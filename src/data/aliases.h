@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "common/result.h"
 
 namespace orv {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "common/result.h"
 #include "data/database.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "common/result.h"
 #include "data/database.h"
 #include "data/lock_socket.h"

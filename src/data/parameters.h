@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "common/result.h"
 #include "data/database.h"
 #include "data/system_values.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/date.h"
 #include "common/result.h"
 #include "data/database.h"

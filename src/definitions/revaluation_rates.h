@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/date.h"
 #include "common/result.h"
 #include "data/database.h"

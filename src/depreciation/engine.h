@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "common/date.h"
 #include "data/kart_repository.h"
 #include "definitions/revaluation_rates.h"

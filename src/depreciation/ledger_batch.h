@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/result.h"
 #include "depreciation/engine.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/result.h"
 #include "data/database.h"
 

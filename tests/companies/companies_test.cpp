@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/file_lock.h"
+#include "data/file_lock.h"
 #include "companies/trash.h"
 #include "data/catalogue.h"
 #include "fixtures/temp_dir.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "data/lock_socket.h"
 #include "data/locks.h"
 

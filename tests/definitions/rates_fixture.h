@@ -1,7 +1,7 @@
 // A session with a fresh parameter database and the rights of the rate screens.
 #pragma once
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/catalogue.h"
 #include "fixtures/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 
 class QWidget;
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <set>
 
-#include "app/file_lock.h"
+#include "data/file_lock.h"
 #include "app/login_bookkeeping.h"
-#include "app/session.h"
+#include "data/session.h"
 
 class QLabel;
 class QSpinBox;

@@ -2,7 +2,7 @@
 // parameter says, alternating while either asks for the other and handing over the card shown.
 #pragma once
 
-#include "app/session.h"
+#include "data/session.h"
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "assets/card_search.h"
 
 class QTableView;

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/date.h"
 
 // "dd/mm/yyyy" with the date separator; an empty box is the zero date.

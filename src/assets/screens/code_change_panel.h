@@ -5,7 +5,7 @@
 
 #include <QFrame>
 
-#include "app/session.h"
+#include "data/session.h"
 
 class QComboBox;
 class QLineEdit;

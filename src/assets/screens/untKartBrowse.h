@@ -6,9 +6,9 @@
 #include <QHash>
 #include <memory>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "app/screens/untGenMain.h"
-#include "app/session.h"
+#include "data/session.h"
 
 class BandedHeader;
 class CodeChangePanel;

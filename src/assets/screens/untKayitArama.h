@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "app/screens/untGenMain.h"
-#include "app/session.h"
+#include "data/session.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include "app/screens/untGenMain.h"
 #include <map>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "companies/companies.h"
 
 class QCheckBox;

@@ -6,8 +6,8 @@
 #include <QIcon>
 #include <vector>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "definitions/currency_rates.h"
 #include "definitions/revaluation_rates.h"
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "common/format.h"
 
 namespace orv::screens {

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 
 class QComboBox;
 class QPushButton;

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "common/prompter.h"
+#include "data/session.h"
 #include "depreciation/ledger_editing.h"
 
 namespace orv::screens {

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "users/login.h"
 
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "common/prompter.h"
 #include "data/kart_repository.h"
 #include "fixtures/data_root.h"
 

@@ -1,5 +1,5 @@
 // The one platform file for file locks: flock on POSIX systems, LockFileEx on Windows.
-#include "app/file_lock.h"
+#include "data/file_lock.h"
 
 #include <filesystem>
 #include <random>
