@@ -19,9 +19,33 @@ double tamKisim(double v) {
   return std::trunc(v);
 }
 
-int yilSonuAyi(int maliDonemBaslangici) {
-  return maliDonemBaslangici <= 1 || maliDonemBaslangici > 12 ? 12 : maliDonemBaslangici - 1;
+// The last month of the year in which an asset of the given kind counts: the company's
+// fiscal year for yearly assets, the calendar year for quarterly and monthly ones, whose
+// start-year rules and year-to-date factors count calendar quarters and months.
+int yilSonuAyi(int donem, int maliDonemBaslangici) {
+  if (donem != Yillik || maliDonemBaslangici <= 1 || maliDonemBaslangici > 12) return 12;
+  return maliDonemBaslangici - 1;
 }
+
+// The number of the year (of the asset's kind) that holds the date: the calendar year, or for
+// yearly assets the year in which the fiscal year holding the date ends.
+int yilNo(int donem, Date d, int maliDonemBaslangici) {
+  return donem == Yillik ? DonemSonu(Yillik, d, maliDonemBaslangici).year() : d.year();
+}
+
+bool baslangicYilinda(const AmortismanAyarlari& a, Date d, int maliDonemBaslangici) {
+  return yilNo(a.Amortisman_Donemi, d, maliDonemBaslangici) ==
+         yilNo(a.Amortisman_Donemi, a.BaslamaTarihi, maliDonemBaslangici);
+}
+
+// Months of the start year from the start month to the year's last month, both included.
+int kistAySayisi(int baslamaAyi, int sonAy) { return (sonAy - baslamaAyi + 12) % 12 + 1; }
+
+// Amounts are compared with half a sub-unit of tolerance, so that a cost with a fraction
+// (1 121.50) is recognised as fully depreciated once the trace value is all that is left.
+constexpr double kTutarToleransi = 0.005;
+constexpr int kEnKucukAktifYil = 1900;
+constexpr int kEnBuyukAktifYil = 2500;
 
 std::string tarihMetni(Date d, char ayirac) {
   const YMD v = d.ymd();
@@ -35,7 +59,7 @@ struct Toplamlar {
   double L = 0, P = 0, P3 = 0, H = 0, C0 = 0;
 };
 
-// Adds one row to the running sums: at a row of the fiscal year's last month the revalued
+// Adds one row to the running sums: at a row of the year's last month the revalued
 // accumulation and the depreciation so far are the year-end values.
 void topla(Toplamlar& t, const DefterSatiri& s, int sonAy) {
   t.L += s.AmortismanOrani;
@@ -66,6 +90,13 @@ void yuruyeniGuncelle(YuruyenToplamlar* y, Toplamlar t, const CalismaDefteri& de
 
 // Step 5: the two date checks, with their messages.
 EklemeSonucu tarihKontrolu(Date d, const HesapOrtami& o, Prompter& prompter) {
+  // An active year beyond these bounds would let a monthly ledger grow without end.
+  if (o.aktifYil < kEnKucukAktifYil || o.aktifYil > kEnBuyukAktifYil) {
+    prompter.message(MessageKind::Error, "Amortisman Hesaplama Aktif Yılı (" +
+                                             std::to_string(o.aktifYil) +
+                                             ") 1900 ile 2500 arasında olmalıdır.");
+    return EklemeSonucu::AktifYil;
+  }
   if (!o.onayTarihi.isNull() && d <= o.onayTarihi) {
     prompter.message(MessageKind::Error, tarihMetni(o.onayTarihi, o.tarihAyiraci) +
                                              " Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
@@ -83,20 +114,23 @@ EklemeSonucu tarihKontrolu(Date d, const HesapOrtami& o, Prompter& prompter) {
 double degerlemeOrani(const AmortismanAyarlari& a, const HesapOrtami& o, Date d, double b) {
   if (!a.Degerlendirilir || o.oranlar == nullptr) return 0;
   const auto* row = o.oranlar->find(definitions::seriesLetter(a.Amortisman_Donemi), d);
-  if (row == nullptr || d.year() <= a.BaslamaTarihi.year()) return 0;
+  const int donem = a.Amortisman_Donemi, mali = o.maliDonemBaslangici;
+  if (row == nullptr || yilNo(donem, d, mali) <= yilNo(donem, a.BaslamaTarihi, mali)) return 0;
   const bool bandicinde = row->AltLimit <= b && b <= row->UstLimit;
   return bandicinde || row->AltLimit + row->UstLimit == 0 ? row->Oran : 0;
 }
 
 // Step 6: the period's depreciation rate C.
-double donemOrani(const AmortismanAyarlari& a, const Toplamlar& t, Date d, size_t satirSayisi) {
+double donemOrani(const AmortismanAyarlari& a, const Toplamlar& t, Date d, size_t satirSayisi,
+                  int maliDonemBaslangici) {
   const double R = a.YillikOran;
   const double cap = a.Hesap_Sekli == 1 ? 200 : 100;
   const int m = a.BaslamaTarihi.month();
   const bool kist = a.Amortisman_Sekli == 1;
-  const bool baslangicYili = d.year() == a.BaslamaTarihi.year();
+  const bool baslangicYili = baslangicYilinda(a, d, maliDonemBaslangici);
   const int ay = d.month();
-  double C = t.L + R <= cap ? (kist && baslangicYili ? (13 - m) * R / 12 : R) : cap - t.L;
+  const int kistAy = kistAySayisi(m, yilSonuAyi(a.Amortisman_Donemi, maliDonemBaslangici));
+  double C = t.L + R <= cap ? (kist && baslangicYili ? kistAy * R / 12 : R) : cap - t.L;
   if (a.Amortisman_Donemi == UcAylik) {
     const int ceyrek = (m - 1) / 3 + 1;  // quarter that holds the start month
     if (baslangicYili && ay == 12) {
@@ -117,7 +151,8 @@ double donemOrani(const AmortismanAyarlari& a, const Toplamlar& t, Date d, size_
   return C;
 }
 
-// DAmortisman on the revalued amount when a revalued year-end accumulation exists.
+// DAmortisman on the revalued amount when a revalued year-end accumulation exists. `butun`
+// asks for the whole remainder (accelerated at the end of its rates, or past the life).
 double degerliAmortisman(const AmortismanAyarlari& a, const DefterSatiri& s, double p3r, double AO,
                          bool butun) {
   const bool hizli = a.Hesap_Sekli == 1;
@@ -131,15 +166,17 @@ double degerliAmortisman(const AmortismanAyarlari& a, const DefterSatiri& s, dou
     carpan = s.Tarih.month() * AO;
   }
   const bool yillikVeyaSonraki = a.Amortisman_Donemi == Yillik || !baslangicYili;
+  if (butun && (yillikVeyaSonraki || !hizli)) return kalan;
   if (!hizli) return s.DTutar * carpan / 100;
-  if (butun && yillikVeyaSonraki) return kalan;
   return kalan * carpan / 100;
 }
 
-// Steps 8 to 10 on the new row.
-void tutarlariHesapla(const AmortismanAyarlari& a, const Toplamlar& t, double iz, DefterSatiri& s) {
+// Steps 8 to 10 on the new row. A row past the life's end takes the whole remainder down to
+// the trace value, so no ledger runs on past its life with rows that change nothing.
+void tutarlariHesapla(const AmortismanAyarlari& a, const Toplamlar& t, double iz, bool omurSonrasi,
+                      DefterSatiri& s) {
   const double AO = s.AmortismanOrani;
-  const bool butun = AO + t.L >= 200;
+  const bool butun = omurSonrasi || (a.Hesap_Sekli == 1 && AO + t.L >= 200);
   if (a.Degerlendirilir) {
     if (tamKisim(t.P3) > 0) {
       const double p3r = t.P3 * (s.DOrani + 100) / 100;
@@ -149,21 +186,23 @@ void tutarlariHesapla(const AmortismanAyarlari& a, const Toplamlar& t, double iz
       s.NetDegerArtisi = (s.DTutar - s.Ilkdeger) - s.DOrani * p3r / (s.DOrani + 100);
     } else {
       s.DTutar = s.Ilkdeger;
-      s.DAmortisman = AO * s.DTutar / 100;
+      s.DAmortisman = omurSonrasi ? s.DTutar - t.P : AO * s.DTutar / 100;
       s.DBirikmisAmortisman = s.DAmortisman + t.P;
       s.NetDegerArtisi = 0;
     }
   }
-  if (a.Hesap_Sekli == 0)
-    s.AmortismanTutari = AO * t.C0 / 100;
+  if (butun)
+    s.AmortismanTutari = t.C0 - t.P;
   else
-    s.AmortismanTutari = butun ? t.C0 - t.P : AO * (t.C0 - t.H) / 100;
-  if (t.C0 - t.P - s.AmortismanTutari <= iz) s.AmortismanTutari -= iz;
+    s.AmortismanTutari = a.Hesap_Sekli == 0 ? AO * t.C0 / 100 : AO * (t.C0 - t.H) / 100;
+  // The trace value stays on the books: the book value lands exactly on it.
+  if (t.C0 - t.P - s.AmortismanTutari <= iz) s.AmortismanTutari = std::max(0.0, t.C0 - t.P - iz);
   s.BirikmisAmortisman = s.AmortismanTutari + t.P;
   if (a.Degerlendirilir) {
     if (s.DTutar - s.DBirikmisAmortisman <= iz) {
-      s.DAmortisman -= iz;
-      s.DBirikmisAmortisman -= iz;
+      const double fazla = s.DBirikmisAmortisman - (s.DTutar - iz);
+      s.DAmortisman -= fazla;
+      s.DBirikmisAmortisman -= fazla;
       if (s.NetDegerArtisi > 0) s.NetDegerArtisi -= iz;
     }
     s.KasaDegeri =
@@ -241,7 +280,7 @@ Date DonemSonu(int donem, Date tarih, int a) {
 EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& a, CalismaDefteri& defter, const HesapOrtami& o,
                               Prompter& prompter, YuruyenToplamlar* yuruyen) {
   if (a.SaltOkunur) return EklemeSonucu::SaltOkunur;
-  const int sonAy = yilSonuAyi(o.maliDonemBaslangici);
+  const int sonAy = yilSonuAyi(a.Amortisman_Donemi, o.maliDonemBaslangici);
   const Toplamlar t = toplamlariAl(defter, a.Maliyet, sonAy, yuruyen);
   DefterSatiri yeni;
   if (defter.satirlar.empty()) {
@@ -252,15 +291,17 @@ EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& a, CalismaDefteri& defter, con
     a.Maliyet = t.C0;
     double b = t.C0;
     if (!a.Degerlendirilir && a.Hesap_Sekli == 1) b = t.C0 != 0 ? t.C0 - t.P3 : -t.H;
-    if (tamKisim(t.P + o.izDegeri) >= t.C0) return EklemeSonucu::TamAmortisman;
+    if (t.P + o.izDegeri >= t.C0 - kTutarToleransi) return EklemeSonucu::TamAmortisman;
     yeni.Tarih = DonemSonu(a.Amortisman_Donemi, defter.satirlar.back().Tarih.addDays(1),
                            o.maliDonemBaslangici);
     if (auto r = tarihKontrolu(yeni.Tarih, o, prompter); r != EklemeSonucu::Eklendi) return r;
     yeni.Ilkdeger = b;
     yeni.DOrani = degerlemeOrani(a, o, yeni.Tarih, b);
   }
-  yeni.AmortismanOrani = donemOrani(a, t, yeni.Tarih, defter.satirlar.size() + 1);
-  tutarlariHesapla(a, t, o.izDegeri, yeni);
+  const size_t satirSayisi = defter.satirlar.size() + 1;
+  yeni.AmortismanOrani = donemOrani(a, t, yeni.Tarih, satirSayisi, o.maliDonemBaslangici);
+  const bool omurSonrasi = static_cast<long long>(satirSayisi) > a.OmurDonemSayisi;
+  tutarlariHesapla(a, t, o.izDegeri, omurSonrasi, yeni);
   damgala(yeni, o);
   defter.satirlar.push_back(std::move(yeni));
   yuruyeniGuncelle(yuruyen, t, defter, sonAy);

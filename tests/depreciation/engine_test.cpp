@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger_invariants.h"
+
 using namespace orv;
 using namespace orv::depreciation;
 
@@ -417,4 +419,171 @@ TEST(SonrakiDonemEkle, RunningSumsGiveTheSameLedgerAsAFreshPassEachCall) {
         EXPECT_EQ(d.satirlar[i].KasaDegeri, fresh.satirlar[i].KasaDegeri);
       }
     }
+}
+
+TEST(SonrakiDonemEkle, RevaluedWithoutRatesEqualsPlainInEveryFiscalYear) {
+  struct Start {
+    Date date;
+    int kind;  // Amortisman_Sekli
+  };
+  for (int fiscal : {1, 4, 7})
+    for (int period : {Yillik, UcAylik, Aylik})
+      for (int method : {0, 1})
+        for (int kist : {0, 1})
+          for (double rate : {20.0, 15.0, 33.33})
+            for (double cost : {10000.0, 1121.50})
+              for (Date start : {ymd(2004, 2, 10), ymd(2004, 5, 15), ymd(2004, 11, 3)}) {
+                Asset a;
+                a.period = period;
+                a.method = method;
+                a.kind = kist;
+                a.rate = rate;
+                a.cost = cost;
+                a.start = start;
+                a.revalued = true;
+                HesapOrtami o = ortam();
+                o.maliDonemBaslangici = fiscal;
+                const std::string label = "fiscal " + std::to_string(fiscal) + " period " +
+                                          std::to_string(period) + " method " +
+                                          std::to_string(method) + " kist " +
+                                          std::to_string(kist) + " rate " +
+                                          std::to_string(rate) + " cost " +
+                                          std::to_string(cost) + " start " + start.iso();
+                AmortismanAyarlari s = AmortismanAyarlariOlustur(card(a), AyarSecenekleri{});
+                CalismaDefteri d;
+                SilentPrompter p;
+                EklemeSonucu last;
+                while ((last = SonrakiDonemEkle(s, d, o, p)) == EklemeSonucu::Eklendi &&
+                       d.satirlar.size() < 1000) {}
+                ASSERT_EQ(last, EklemeSonucu::TamAmortisman) << label;
+                EXPECT_LE(static_cast<long long>(d.satirlar.size()), s.OmurDonemSayisi + 1)
+                    << label;
+                EXPECT_NEAR(d.satirlar.back().KasaDegeri, 1, 1e-6) << label;
+                checks::expectSoundLedger(d.satirlar, 1, label);
+                checks::expectRevaluedEqualsPlain(d.satirlar, period, label);
+                a.revalued = false;
+                const auto plain = ledger(a, o);
+                expectNear(column(plain, &DefterSatiri::AmortismanTutari),
+                           column(d, &DefterSatiri::AmortismanTutari));
+              }
+}
+
+TEST(SonrakiDonemEkle, FractionalCostEndsOnTheTraceValue) {
+  Asset a;
+  a.cost = 1121.50;
+  const auto d = ledger(a, ortam());
+  ASSERT_EQ(d.satirlar.size(), 5u);
+  EXPECT_NEAR(d.satirlar[4].AmortismanTutari, 223.30, 1e-9);
+  EXPECT_NEAR(d.satirlar[4].KasaDegeri, 1, 1e-9);
+}
+
+TEST(SonrakiDonemEkle, SmallMonthlyAssetEndsWithoutNegativeRows) {
+  Asset a;
+  a.period = Aylik;
+  a.rate = 2;
+  a.cost = 100;
+  a.start = ymd(2000, 1, 1);
+  HesapOrtami o = ortam();
+  o.aktifYil = 2100;
+  const auto d = ledger(a, o, 5000);
+  EXPECT_EQ(d.satirlar.size(), 594u);
+  checks::expectSoundLedger(d.satirlar, 1, "2 % monthly");
+  EXPECT_NEAR(d.satirlar.back().KasaDegeri, 1, 1e-9);
+}
+
+TEST(SonrakiDonemEkle, RevaluedBookValueStopsAtTheTraceValue) {
+  definitions::DegerlemeOranTablosu rates;
+  rates.add({1, "A", ymd(2005, 12, 31), 10, 0, 0, {}});
+  Asset a;
+  a.revalued = true;
+  a.start = ymd(2004, 1, 1);
+  const auto d = ledger(a, ortam(&rates));
+  ASSERT_EQ(d.satirlar.size(), 5u);
+  EXPECT_NEAR(d.satirlar[4].KasaDegeri, 1, 1e-9);
+  EXPECT_NEAR(d.satirlar[4].DAmortisman, 1599, 1e-9);
+  EXPECT_NEAR(d.satirlar[4].DBirikmisAmortisman, 9999, 1e-9);
+  checks::expectSoundLedger(d.satirlar, 1, "revalued");
+}
+
+TEST(SonrakiDonemEkle, YearlyProRataCountsTheMonthsOfTheFiscalYear) {
+  struct Case {
+    int fiscal;
+    Date start;
+    Date firstEnd;
+    double months;
+  };
+  const Case cases[] = {
+      {4, ymd(2004, 2, 10), ymd(2004, 3, 31), 2},
+      {4, ymd(2004, 5, 10), ymd(2005, 3, 31), 11},
+      {7, ymd(2004, 7, 1), ymd(2005, 6, 30), 12},
+      {1, ymd(2004, 7, 15), ymd(2004, 12, 31), 6},
+  };
+  for (const auto& c : cases) {
+    Asset a;
+    a.kind = 1;
+    a.start = c.start;
+    HesapOrtami o = ortam();
+    o.maliDonemBaslangici = c.fiscal;
+    const auto d = ledger(a, o, 2);
+    EXPECT_EQ(d.satirlar[0].Tarih, c.firstEnd) << c.start.iso();
+    EXPECT_NEAR(d.satirlar[0].AmortismanOrani, c.months * 20 / 12, 1e-9) << c.start.iso();
+    EXPECT_NEAR(d.satirlar[1].AmortismanOrani, 20, 1e-9) << c.start.iso();
+  }
+}
+
+TEST(SonrakiDonemEkle, RevaluationStartsAfterTheFirstFiscalYear) {
+  definitions::DegerlemeOranTablosu rates;
+  rates.add({1, "A", ymd(2005, 3, 31), 10, 0, 0, {}});
+  rates.add({2, "A", ymd(2006, 3, 31), 10, 0, 0, {}});
+  Asset a;
+  a.revalued = true;
+  HesapOrtami o = ortam(&rates);
+  o.maliDonemBaslangici = 4;
+  a.start = ymd(2004, 2, 10);  // first fiscal year ends 31.03.2004
+  expectNear(column(ledger(a, o, 3), &DefterSatiri::DOrani), {0, 10, 10});
+  a.start = ymd(2004, 5, 10);  // first fiscal year ends 31.03.2005
+  expectNear(column(ledger(a, o, 2), &DefterSatiri::DOrani), {0, 10});
+}
+
+TEST(SonrakiDonemEkle, QuarterlyYearEndSumsStayInDecemberForFiscalCompanies) {
+  Asset a;
+  a.period = UcAylik;
+  a.revalued = true;
+  a.start = ymd(2004, 7, 1);
+  HesapOrtami o = ortam();
+  o.maliDonemBaslangici = 4;
+  const auto d = ledger(a, o, 7);
+  // Sep 04, Dec 04, Mar 05, Jun 05, Sep 05, Dec 05, Mar 06
+  EXPECT_EQ(d.satirlar[6].Tarih, ymd(2006, 3, 31));
+  EXPECT_NEAR(d.satirlar[2].DBirikmisAmortisman, 2500, 1e-9);
+  EXPECT_NEAR(d.satirlar[6].KasaDegeri, 5500, 1e-9);
+}
+
+TEST(SonrakiDonemEkle, EditedLedgerPastItsLifeReachesTheTraceValueInOnePeriod) {
+  Asset a;
+  AmortismanAyarlari s = AmortismanAyarlariOlustur(card(a), AyarSecenekleri{});
+  CalismaDefteri d;
+  SilentPrompter p;
+  SonrakiDonemEkle(s, d, ortam(), p);
+  SonrakiDonemEkle(s, d, ortam(), p);
+  d.satirlar[1].AmortismanTutari = 0;  // the user took no depreciation in 2005
+  while (SonrakiDonemEkle(s, d, ortam(), p) == EklemeSonucu::Eklendi && d.satirlar.size() < 50) {}
+  ASSERT_EQ(d.satirlar.size(), 6u);
+  EXPECT_NEAR(d.satirlar[5].AmortismanTutari, 1999, 1e-9);
+  EXPECT_NEAR(d.satirlar[5].KasaDegeri, 1, 1e-9);
+}
+
+TEST(SonrakiDonemEkle, ActiveYearOutsideItsRangeIsRefused) {
+  for (int year : {1899, 2501, 99999}) {
+    HesapOrtami o = ortam();
+    o.aktifYil = year;
+    AmortismanAyarlari s = AmortismanAyarlariOlustur(card(Asset{}), AyarSecenekleri{});
+    CalismaDefteri d;
+    RecordingPrompter p;
+    EXPECT_EQ(SonrakiDonemEkle(s, d, o, p), EklemeSonucu::AktifYil);
+    EXPECT_TRUE(d.satirlar.empty());
+    ASSERT_EQ(p.texts.size(), 1u);
+    EXPECT_EQ(p.texts[0], "Amortisman Hesaplama Aktif Yılı (" + std::to_string(year) +
+                              ") 1900 ile 2500 arasında olmalıdır.");
+  }
 }

@@ -6,7 +6,9 @@
 
 #include <sstream>
 
+#include "depreciation/ledger_store.h"
 #include "fixtures/data_root.h"
+#include "ledger_invariants.h"
 
 using namespace orv;
 using namespace orv::depreciation;
@@ -141,4 +143,51 @@ TEST_F(LedgerBatch, ExportIsInCodeAndDateOrder) {
   ASSERT_TRUE(exportLedgers(*session_.companyDb, AssetCode{"01", "200"}, one));
   EXPECT_EQ(one.str().find("01,100,"), std::string::npos);
   EXPECT_NE(one.str().find("01,200,2004-12-31,"), std::string::npos);
+}
+
+// Every kind and method, revalued without rate rows, in companies whose fiscal year starts in
+// January and in July: each ledger ends on the trace value and keeps the invariants.
+TEST(LedgerBatchFiscalYears, ExtendAllKeepsTheInvariants) {
+  test::TempDataRoot root;
+  for (int fiscal : {1, 7}) {
+    const std::string name = "MALI" + std::to_string(fiscal);
+    test::CompanySetup setup;
+    setup.fiscalYearStart = fiscal;
+    root.addCompany(name, setup);
+    Session session = root.session(name);
+    session.values.depreciationYear = 2030;
+    session.rights = {kRightLedgerChanges};
+    db::KartRepository repo(*session.companyDb);
+    int code = 100;
+    for (int period : {Yillik, UcAylik, Aylik})
+      for (int method : {0, 1})
+        for (double cost : {10000.0, 1121.50}) {
+          db::KartRow k;
+          k.Bolum = "01";
+          k.SabitKiymet = std::to_string(code++);
+          k.Adi = "Kart";
+          k.Alis_Tutari = cost;
+          k.Alis_Tarihi = Date::fromYMD(2004, 9, 20);
+          k.Amortisman_Orani = 20;
+          k.Amortisman_Donemi = period;
+          k.Hesap_Sekli = method;
+          k.Amortisman_Sekli = method;  // pro-rata with the accelerated cards
+          k.Degerlendirilir = true;
+          repo.insert(k);
+        }
+    std::vector<UzatmaSonucu> results;
+    ASSERT_TRUE(extendLedgers(session, {}, [&](const UzatmaSonucu& r) { results.push_back(r); }));
+    ASSERT_EQ(results.size(), 12u);
+    for (const auto& r : results) {
+      const std::string label = name + " " + r.sabitKiymet;
+      EXPECT_EQ(r.neden, EklemeSonucu::TamAmortisman) << label;
+      CalismaDefteri d;
+      ASSERT_TRUE(DefterYukle(*session.companyDb, r.ulasKart, d));
+      ASSERT_FALSE(d.satirlar.empty()) << label;
+      EXPECT_NEAR(d.satirlar.back().KasaDegeri, 1, 1e-6) << label;
+      const int period = repo.find(r.ulasKart)->Amortisman_Donemi;
+      checks::expectSoundLedger(d.satirlar, 1, label);
+      checks::expectRevaluedEqualsPlain(d.satirlar, period, label);
+    }
+  }
 }
