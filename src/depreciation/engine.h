@@ -3,6 +3,7 @@
 // appends the next period's row. Loading and saving the ledger is in ledger_store.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ struct DefterSatiri {
 struct CalismaDefteri {
   long long ulasKart = 0;
   std::vector<DefterSatiri> satirlar;
+  // Fingerprint of the stored rows as DefterYukle read them (or the last save wrote them):
+  // DefterKaydet refuses when the stored ledger has changed since.
+  std::optional<std::string> yuklenenImza;
 };
 
 // What the engine needs besides the settings and the ledger.

@@ -1,28 +1,25 @@
 // DefterYukle and DefterKaydet over KartAmortisman and the card summary in Kart.
 #include "depreciation/ledger_store.h"
 
+#include <cstdio>
 #include <unordered_set>
 
 namespace orv::depreciation {
-namespace {
 
-void kartOzetiYaz(db::KartRepository& repo, const CalismaDefteri& defter) {
+bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son) {
   db::KartRow ozet;
-  ozet.Ulas = defter.ulasKart;
-  if (!defter.satirlar.empty()) {
-    const DefterSatiri& son = defter.satirlar.back();
-    ozet.DegerlenmisTutar = son.DTutar != 0 ? son.DTutar : son.Ilkdeger;
-    ozet.SonIslemTarihi = son.Tarih;
-    ozet.DegerOrani = son.DOrani;
-    ozet.NetDegerArtisi = son.NetDegerArtisi;
-    ozet.DBirikmisAmortisman = son.DBirikmisAmortisman;
-    ozet.BirikmisAmortisman = son.BirikmisAmortisman;
-    ozet.YeniKasaDegeri = son.KasaDegeri;
+  ozet.Ulas = ulasKart;
+  if (son != nullptr) {
+    ozet.DegerlenmisTutar = son->DTutar != 0 ? son->DTutar : son->Ilkdeger;
+    ozet.SonIslemTarihi = son->Tarih;
+    ozet.DegerOrani = son->DOrani;
+    ozet.NetDegerArtisi = son->NetDegerArtisi;
+    ozet.DBirikmisAmortisman = son->DBirikmisAmortisman;
+    ozet.BirikmisAmortisman = son->BirikmisAmortisman;
+    ozet.YeniKasaDegeri = son->KasaDegeri;
   }
-  repo.updateSummary(ozet);  // a missing card changes nothing
+  return repo.updateSummary(ozet);  // a missing card changes nothing
 }
-
-}  // namespace
 
 DefterSatiri toWorkingRow(const db::LedgerRow& r) {
   DefterSatiri s;
@@ -67,12 +64,31 @@ db::LedgerRow toStoredRow(const DefterSatiri& s, long long ulasKart) {
   return r;
 }
 
+std::string saklananImza(db::KartRepository& repo, long long ulasKart) {
+  std::string imza;
+  char buf[64];
+  for (const auto& r : repo.ledgerOf(ulasKart)) {
+    imza += std::to_string(r.Ulas) + ";" + r.Tarih.iso() + ";" + r.CreateDate + ";" +
+            r.ModifiedDate;
+    for (double v : {r.IlkDeger, r.DOrani, r.DTutar, r.DAmortisman, r.DBirikmisAmortisman,
+                     r.NetDegerArtisi, r.AmortismanOrani, r.AmortismanTutari,
+                     r.BirikmisAmortisman, r.KasaDegeri}) {
+      std::snprintf(buf, sizeof buf, ";%.17g", v);
+      imza += buf;
+    }
+    imza += "\n";
+  }
+  return imza;
+}
+
 Status DefterYukle(db::Database& db, long long ulasKart, CalismaDefteri& defter) {
   defter.ulasKart = ulasKart;
   defter.satirlar.clear();
+  defter.yuklenenImza.reset();
   try {
     db::KartRepository repo(db);
     for (const auto& row : repo.ledgerOf(ulasKart)) defter.satirlar.push_back(toWorkingRow(row));
+    defter.yuklenenImza = saklananImza(repo, ulasKart);
     return Status::ok();
   } catch (const db::DbError& e) {
     defter.satirlar.clear();
@@ -81,7 +97,7 @@ Status DefterYukle(db::Database& db, long long ulasKart, CalismaDefteri& defter)
 }
 
 void defterYaz(db::KartRepository& repo, CalismaDefteri& defter) {
-  kartOzetiYaz(repo, defter);
+  kartOzetiYaz(repo, defter.ulasKart, defter.satirlar.empty() ? nullptr : &defter.satirlar.back());
   std::unordered_set<long long> kalan;
   for (const auto& s : defter.satirlar)
     if (s.kayitUlas != 0) kalan.insert(s.kayitUlas);
@@ -99,7 +115,10 @@ Status DefterKaydet(db::Database& db, CalismaDefteri& defter) {
   try {
     db::KartRepository repo(db);
     db::Transaction tx(db);
+    if (defter.yuklenenImza && *defter.yuklenenImza != saklananImza(repo, defter.ulasKart))
+      return Status::error(kDefterDegisti);
     defterYaz(repo, defter);
+    defter.yuklenenImza = saklananImza(repo, defter.ulasKart);
     tx.commit();
     return Status::ok();
   } catch (const db::DbError& e) {

@@ -12,15 +12,25 @@ namespace orv::depreciation {
 // working row remembers the stored row it came from.
 Status DefterYukle(db::Database& companyDb, long long ulasKart, CalismaDefteri& defter);
 
+inline constexpr const char* kDefterDegisti =
+    "Bu Sabit Kıymetin Amortisman Tablosu Siz Açtıktan Sonra Başka Bir Ekranda Değiştirildi. "
+    "Değişiklikleriniz Saklanmadı; Tabloyu Kapatıp Yeniden Açınız.";
+
 // Writes the card summary from the last row and the rows back, in one transaction: a row
 // loaded from a stored row overwrites that row (its voucher marks stay), a new row is
 // appended (and remembers its new identity), and stored rows no longer in the working ledger
-// are deleted. A missing card skips the summary; the rows are written all the same.
+// are deleted. A missing card skips the summary; the rows are written all the same. A ledger
+// loaded by DefterYukle is saved only when its stored rows are still as they were loaded (or
+// last saved from it); else nothing is written and the error kDefterDegisti comes back.
 Status DefterKaydet(db::Database& companyDb, CalismaDefteri& defter);
 
 // The same without a transaction of its own, for batch work that commits many cards at once.
 // Throws db::DbError.
 void defterYaz(db::KartRepository& repo, CalismaDefteri& defter);
+
+// The card summary from the ledger's last row (zeros and no date for an empty ledger); false
+// when the card is gone.
+bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son);
 
 DefterSatiri toWorkingRow(const db::LedgerRow& row);
 db::LedgerRow toStoredRow(const DefterSatiri& row, long long ulasKart);

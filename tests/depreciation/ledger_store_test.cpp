@@ -139,3 +139,23 @@ TEST_F(LedgerStore, AFailedSaveChangesNothing) {
   EXPECT_EQ(d.satirlar.back().kayitUlas, 0);
   EXPECT_EQ(db::KartRepository(*db_).find(kart_.Ulas)->SonIslemTarihi, yearEnd(2008));
 }
+
+TEST_F(LedgerStore, SaveIsRefusedWhenTheStoredLedgerChangedSinceItWasLoaded) {
+  savedLedger();
+  CalismaDefteri mine;
+  ASSERT_TRUE(DefterYukle(*db_, kart_.Ulas, mine));
+  CalismaDefteri theirs;  // a second screen, or the bulk run, saves first
+  ASSERT_TRUE(DefterYukle(*db_, kart_.Ulas, theirs));
+  theirs.satirlar.pop_back();
+  ASSERT_TRUE(DefterKaydet(*db_, theirs));
+  mine.satirlar[0].AmortismanTutari = 1;
+  const Status s = DefterKaydet(*db_, mine);
+  EXPECT_FALSE(s);
+  EXPECT_EQ(s.message(), kDefterDegisti);
+  EXPECT_EQ(stored().size(), 4u);
+  EXPECT_DOUBLE_EQ(stored()[0].AmortismanTutari, 2000);
+  // The screen that saved last may save again; a voucher mark set meanwhile is no change.
+  markVoucher(yearEnd(2004), "F1");
+  theirs.satirlar[0].AmortismanTutari = 1500;
+  EXPECT_TRUE(DefterKaydet(*db_, theirs));
+}

@@ -1,0 +1,348 @@
+// The bulk depreciation run: candidate query, eligibility and the run over the chosen cards.
+#include "depreciation/bulk_run.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "assets/card_values.h"
+#include "depreciation/engine.h"
+#include "depreciation/ledger_store.h"
+#include "depreciation/period_approval.h"
+
+namespace orv::depreciation {
+namespace {
+
+constexpr int kEnFazlaCagri = 101;  // SonrakiDonemEkle calls per card at most
+constexpr int kDilim = 500;          // cards read at a time by the criteria run
+
+using Deger = std::variant<std::string, Date, long long>;
+
+// A WHERE clause with its values, bound in order; the SQL never holds a typed value.
+struct Kosullar {
+  std::vector<std::string> parcalar;
+  std::vector<Deger> degerler;
+
+  void ekle(std::string sql, std::vector<Deger> d) {
+    parcalar.push_back("(" + std::move(sql) + ")");
+    for (auto& v : d) degerler.push_back(std::move(v));
+  }
+  std::string sql() const {
+    std::string s;
+    for (const auto& p : parcalar) s += (s.empty() ? "" : " AND ") + p;
+    return s;
+  }
+  void bagla(db::Statement& st, int ilk = 1) const {
+    int i = ilk;
+    for (const auto& v : degerler) std::visit([&](const auto& x) { st.bind(i++, x); }, v);
+  }
+};
+
+void secimKosulu(Kosullar& k, const char* alan, const std::set<int>& secilen, int secenekSayisi) {
+  if (secilen.empty() || static_cast<int>(secilen.size()) >= secenekSayisi) return;
+  std::string yer;
+  std::vector<Deger> d;
+  for (int v : secilen) {
+    yer += yer.empty() ? "?" : ", ?";
+    d.emplace_back(static_cast<long long>(v));
+  }
+  k.ekle(db::quoteIdent(alan) + " IN (" + yer + ")", std::move(d));
+}
+
+// One side open: "<= b or NULL" (a blank field counts as the smallest) or ">= a"; the same
+// value on both sides: equality; else the closed range.
+template <typename T>
+void aralikKosulu(Kosullar& k, const char* alan, const T& alt, const T& ust, bool altVar,
+                  bool ustVar) {
+  const std::string f = db::quoteIdent(alan);
+  if (!altVar && !ustVar) return;
+  if (!altVar)
+    k.ekle(f + " <= ? OR " + f + " IS NULL", {ust});
+  else if (!ustVar)
+    k.ekle(f + " >= ?", {alt});
+  else if (alt == ust)
+    k.ekle(f + " = ?", {alt});
+  else
+    k.ekle(f + " >= ? AND " + f + " <= ?", {alt, ust});
+}
+
+void kodAraligi(Kosullar& k, const char* alan, const KodAraligi& a, bool ustSifirAcik = false) {
+  const bool ustAcik = a.ust.empty() || (ustSifirAcik && a.ust == "000" && a.alt != a.ust);
+  aralikKosulu(k, alan, a.alt, a.ust, !a.alt.empty(), !ustAcik);
+}
+
+void tarihAraligi(Kosullar& k, const char* alan, const TarihAraligi& a) {
+  aralikKosulu(k, alan, a.alt, a.ust, !a.alt.isNull(), !a.ust.isNull());
+}
+
+// Cards that left the company before D (sale, transfer out) or came in after it are not
+// candidates; dates up to 01.01.1900 count as none.
+void cikisKosulu(Kosullar& k, Date d) {
+  const Date yok = Date::fromYMD(1900, 1, 1);
+  for (const char* alan : {"Sat_Tarih", "Transfer_Tarih"}) {
+    const std::string f = db::quoteIdent(alan);
+    k.ekle(f + " IS NULL OR " + f + " <= ? OR " + f + " >= ?", {yok, d});
+  }
+  const std::string f = db::quoteIdent("GelenTransferTarihi");
+  k.ekle(f + " IS NULL OR " + f + " <= ? OR " + f + " <= ?", {yok, d});
+}
+
+Kosullar kosullar(const TopluKriterler& c, Date islemTarihi) {
+  Kosullar k;
+  secimKosulu(k, "Hesap_Sekli", c.hesapSekli, 2);
+  secimKosulu(k, "Amortisman_Sekli", c.amortismanSekli, 2);
+  secimKosulu(k, "Amortisman_Donemi", c.amortismanDonemi, 3);
+  kodAraligi(k, "Bolum", c.bolum, /*ustSifirAcik=*/true);
+  kodAraligi(k, "SabitKiymet", c.kod);
+  static const char* const ozelAlanlar[] = {"Ozel1", "Ozel2", "Ozel3", "Ozel4"};
+  for (size_t i = 0; i < 4; ++i) kodAraligi(k, ozelAlanlar[i], c.ozel[i]);
+  tarihAraligi(k, "Amortisman_Baslama", c.baslama);
+  tarihAraligi(k, "SonIslemTarihi", c.sonIslem);
+  cikisKosulu(k, islemTarihi);
+  return k;
+}
+
+AdayKart adayOku(const db::Statement& st) {
+  AdayKart a;
+  a.Ulas = st.getInt(0);
+  a.Bolum = st.getText(1);
+  a.SabitKiymet = st.getText(2);
+  a.Adi = st.getText(3);
+  a.Amortisman_Donemi = static_cast<int>(st.getInt(4));
+  for (int i = 0; i < 4; ++i) a.Ozel[static_cast<size_t>(i)] = st.getText(5 + i);
+  a.SonIslemTarihi = st.getDate(9);
+  return a;
+}
+
+constexpr const char* kAdaySutunlari =
+    "SELECT \"Ulas\", \"Bolum\", \"SabitKiymet\", \"Adi\", \"Amortisman_Donemi\", \"Ozel1\","
+    " \"Ozel2\", \"Ozel3\", \"Ozel4\", \"SonIslemTarihi\" FROM \"Kart\" WHERE ";
+
+// Keeps the engine's refusal instead of showing it: the card's result line carries it.
+class SonMesaj : public Prompter {
+ public:
+  void message(MessageKind, const std::string& text) override { son = text; }
+  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::No; }
+  std::string son;
+};
+
+std::string gunAyYil(const Session& s, Date d) { return assets::tarihMetni(s, d); }
+
+std::string kartAdi(const Session& s, const db::KartRow& k) {
+  return k.Bolum + " " + assets::maskeliKod(s, k.SabitKiymet) + " Kodlu Sabit Kıymet";
+}
+
+TopluSonuc sonuc(SonucTuru tur, const Session& s, const db::KartRow& k, std::string neden = {}) {
+  TopluSonuc r;
+  r.tur = tur;
+  r.ulasKart = k.Ulas;
+  r.neden = std::move(neden);
+  switch (tur) {
+    case SonucTuru::UygunDegil:
+      r.satir = "0=" + kartAdi(s, k) + " Hesaplamaya Uygun Değil!";
+      break;
+    case SonucTuru::Hesaplandi:
+      r.satir = "1=" + kartAdi(s, k) + " için Hesaplama Yapıldı.";
+      break;
+    case SonucTuru::TarihUyumsuz:
+      r.satir = "2=" + kartAdi(s, k) + " için Hesaplama Tarihi Uyumlu Değil!";
+      break;
+  }
+  return r;
+}
+
+// Everything one run shares between its cards.
+struct Calisma {
+  Session& session;
+  const TopluCalistirma& c;
+  HesapOrtami ortam;
+  db::KartRepository repo;
+  CalismaDefteri defter;
+  TopluOzet ozet;
+};
+
+// Extends the card's ledger towards D: one row, or with catch-up as many as it takes, ending
+// as soon as a call adds no row or the ledger reaches D.
+std::string uzat(Calisma& w, const db::KartRow& kart) {
+  AyarSecenekleri secenek;
+  secenek.topluIslem = true;
+  secenek.onayTarihi = w.ortam.onayTarihi;
+  secenek.yedekTarih = w.c.islemTarihi;
+  AmortismanAyarlari ayar = AmortismanAyarlariOlustur(kart, secenek);
+  w.defter.ulasKart = kart.Ulas;
+  w.defter.satirlar.clear();
+  for (const auto& row : w.repo.ledgerOf(kart.Ulas)) w.defter.satirlar.push_back(toWorkingRow(row));
+  SonMesaj mesaj;
+  YuruyenToplamlar toplamlar;
+  for (int cagri = 0; cagri < kEnFazlaCagri; ++cagri) {
+    if (SonrakiDonemEkle(ayar, w.defter, w.ortam, mesaj, &toplamlar) != EklemeSonucu::Eklendi)
+      break;
+    if (w.defter.satirlar.back().Tarih >= w.c.islemTarihi || !w.c.telafi) break;
+  }
+  return mesaj.son;
+}
+
+TopluSonuc kartIsle(Calisma& w, const db::KartRow& kart) {
+  if (!hesaplamayaUygun(kart, w.c.islemTarihi)) return sonuc(SonucTuru::UygunDegil, w.session, kart);
+  const Date baslama = kart.Amortisman_Baslama.isNull() ? kart.Alis_Tarihi : kart.Amortisman_Baslama;
+  if (baslama.isNull())  // its periods would start in 1899
+    return sonuc(SonucTuru::UygunDegil, w.session, kart,
+                 "amortisman başlama ve alış tarihi yok");
+  if (auto onay = guncelOnayTarihi(w.session)) w.ortam.onayTarihi = *onay;
+  const std::string neden = uzat(w, kart);
+  if (w.defter.satirlar.empty() || w.defter.satirlar.back().Tarih != w.c.islemTarihi)
+    return sonuc(SonucTuru::TarihUyumsuz, w.session, kart, neden);
+  db::Transaction tx(*w.session.companyDb);
+  defterYaz(w.repo, w.defter);
+  tx.commit();
+  return sonuc(SonucTuru::Hesaplandi, w.session, kart);
+}
+
+// One card with its own transaction: a failure of this card is its result line, and the run
+// goes on with the next card.
+bool kartCalistir(Calisma& w, long long ulas, Prompter& prompter, const TopluRapor& rapor,
+                  int yapilan, int toplam) {
+  std::optional<db::KartRow> kart;
+  TopluSonuc r;
+  try {
+    kart = w.repo.find(ulas);
+    if (kart) r = kartIsle(w, *kart);
+  } catch (const db::DbError& e) {
+    db::KartRow bos;
+    bos.Ulas = ulas;
+    r = sonuc(SonucTuru::TarihUyumsuz, w.session, kart ? *kart : bos,
+              std::string("Saklanamadı: ") + e.what());
+    r.hata = true;
+  }
+  if (kart || !r.satir.empty()) {
+    if (r.tur == SonucTuru::Hesaplandi) ++w.ozet.hesaplanan;
+    if (r.tur == SonucTuru::UygunDegil) ++w.ozet.uygunDegil;
+    if (r.tur == SonucTuru::TarihUyumsuz) ++w.ozet.uyumsuz;
+    if (r.hata) ++w.ozet.hatali;
+    rapor(r);
+  }
+  if (!prompter.progress("Amortisman hesaplanıyor", yapilan, toplam)) {
+    w.ozet.durduruldu = true;
+    return false;
+  }
+  return true;
+}
+
+// Step 1 of the run: the refusals, then the confirmation. An error when nothing may start.
+Status baslamaKontrolu(Session& s, const TopluCalistirma& c, bool secimVar, Prompter& p) {
+  auto red = [&](MessageKind kind, std::string text) {
+    p.message(kind, text);
+    return Status::error(std::move(text));
+  };
+  if (!s.companyActive()) return red(MessageKind::Error, "Aktif firma yok.");
+  if (c.islemTarihi.serial() <= 10) return red(MessageKind::Warning, "Lütfen İşlem Tarihini Belirleyiniz!");
+  if (!secimVar) return red(MessageKind::Warning, "Lütfen Sabit Kıymet Seçimi Yapınız!");
+  if (auto onay = guncelOnayTarihi(s); onay && !onay->isNull() && c.islemTarihi <= *onay)
+    return red(MessageKind::Error,
+               gunAyYil(s, *onay) + " Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
+  if (c.islemTarihi.year() > s.values.depreciationYear)
+    return red(MessageKind::Error, std::to_string(s.values.depreciationYear) +
+                                       " Yılı Sonrası İçin İşlem Yapamazsınız!");
+  const std::string soru = "Seçiminiz Sonucu, Seçtiğiniz Sabit Kıymetler İçin " +
+                           (c.tarihMetni.empty() ? gunAyYil(s, c.islemTarihi) : c.tarihMetni) +
+                           " Tarihine Göre \nAmortisman ve Yeniden Değerleme Hesaplaması "
+                           "Yapılacaktır.\nHesaplama İşlemini Onaylıyor musunuz?";
+  if (p.confirm(MessageKind::Confirmation, soru) == Answer::No)
+    return Status::error("Hesaplama yapılmadı.");
+  return Status::ok();
+}
+
+template <typename Dongu>
+Result<TopluOzet> calistir(Session& session, const TopluCalistirma& c, bool secimVar,
+                           Prompter& prompter, Dongu&& dongu) {
+  if (Status s = baslamaKontrolu(session, c, secimVar, prompter); !s) return s;
+  try {
+    const auto oranlar = session.parameterDb
+                             ? definitions::DegerlemeOranTablosu::load(*session.parameterDb)
+                             : definitions::DegerlemeOranTablosu();
+    Calisma w{session, c, HesapOrtami::fromSession(session, &oranlar),
+              db::KartRepository(*session.companyDb), {}, {}};
+    dongu(w);
+    return w.ozet;
+  } catch (const db::DbError& e) {
+    const std::string text = std::string("Amortisman hesaplaması yapılamadı: ") + e.what();
+    prompter.message(MessageKind::Error, text);
+    return Result<TopluOzet>::error(text);
+  }
+}
+
+}  // namespace
+
+std::string donemAdi(int d) { return d == 1 ? "3 Aylık" : d == 2 ? "1 Aylık" : "Yıllık"; }
+
+Result<std::vector<AdayKart>> adayKartlar(db::Database& db, const TopluKriterler& kriterler,
+                                          Date islemTarihi) {
+  try {
+    const Kosullar k = kosullar(kriterler, islemTarihi);
+    auto st = db.prepare(std::string(kAdaySutunlari) + k.sql() +
+                         " ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
+    k.bagla(st);
+    std::vector<AdayKart> out;
+    while (st.step()) out.push_back(adayOku(st));
+    return out;
+  } catch (const db::DbError& e) {
+    return Result<std::vector<AdayKart>>::error(std::string("Sabit kıymetler okunamadı: ") +
+                                                e.what());
+  }
+}
+
+bool hesaplamayaUygun(const db::KartRow& k, Date d) {
+  if (!(d.addDays(-31) > k.SonIslemTarihi)) return false;
+  if (d < k.Amortisman_Baslama) return false;
+  if (k.Sat_Tarih.serial() > 1 && d > k.Sat_Tarih) return false;
+  if (k.Transfer_Tarih.serial() > 1 && d > k.Transfer_Tarih) return false;
+  if (k.GelenTransferTarihi.serial() > 1 && d < k.GelenTransferTarihi) return false;
+  // The depreciation end month, when the card has one, has been reached.
+  if (k.SonIslemTarihi.serial() > 10 && k.Amortisman_BitisYil > 0) {
+    const long long bitis = k.Amortisman_BitisYil * 100LL + k.Amortisman_BitisAy;
+    const long long son = k.SonIslemTarihi.year() * 100LL + k.SonIslemTarihi.month();
+    if (bitis <= son) return false;
+  }
+  return true;
+}
+
+Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
+                                  const std::vector<long long>& isaretli, Prompter& prompter,
+                                  const TopluRapor& rapor) {
+  std::vector<long long> sirali(isaretli);
+  std::sort(sirali.begin(), sirali.end());
+  sirali.erase(std::unique(sirali.begin(), sirali.end()), sirali.end());
+  return calistir(session, c, !sirali.empty(), prompter, [&](Calisma& w) {
+    const int toplam = static_cast<int>(sirali.size());
+    for (int i = 0; i < toplam; ++i)
+      if (!kartCalistir(w, sirali[static_cast<size_t>(i)], prompter, rapor, i + 1, toplam)) break;
+  });
+}
+
+Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
+                                  const TopluKriterler& kriterler, Prompter& prompter,
+                                  const TopluRapor& rapor) {
+  return calistir(session, c, true, prompter, [&](Calisma& w) {
+    const Kosullar k = kosullar(kriterler, c.islemTarihi);
+    auto say = session.companyDb->prepare("SELECT COUNT(*) FROM \"Kart\" WHERE " + k.sql());
+    k.bagla(say);
+    const int toplam = say.step() ? static_cast<int>(say.getInt(0)) : 0;
+    auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE " + k.sql() +
+                                            " AND \"Ulas\" > ? ORDER BY \"Ulas\" LIMIT ?");
+    long long son = 0;
+    int yapilan = 0;
+    for (;;) {
+      dilim.reset();
+      k.bagla(dilim);
+      const int n = static_cast<int>(k.degerler.size());
+      dilim.bind(n + 1, son).bind(n + 2, kDilim);
+      std::vector<long long> ulaslar;
+      while (dilim.step()) ulaslar.push_back(dilim.getInt(0));
+      if (ulaslar.empty()) return;
+      son = ulaslar.back();
+      for (long long ulas : ulaslar)
+        if (!kartCalistir(w, ulas, prompter, rapor, ++yapilan, toplam)) return;
+    }
+  });
+}
+
+}  // namespace orv::depreciation

@@ -1,0 +1,101 @@
+// The bulk depreciation run: the candidate cards chosen by criteria, the eligibility of a card
+// on the processing date, and the run that extends each chosen ledger up to that date and
+// stores it only when it ends exactly there. Each card's ledger is saved in a transaction of
+// its own, so a stopped or killed run leaves every card either before or after its save.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/prompter.h"
+#include "common/result.h"
+#include "data/kart_repository.h"
+#include "data/session.h"
+
+namespace orv::depreciation {
+
+// A range of codes; an empty side is open.
+struct KodAraligi {
+  std::string alt, ust;
+};
+// A range of dates; the zero date is an open side.
+struct TarihAraligi {
+  Date alt, ust;
+};
+
+// The criteria of the run. A multi-choice set that is empty or holds every choice selects
+// every value ("Hepsi").
+struct TopluKriterler {
+  std::set<int> hesapSekli;        // 0 normal, 1 accelerated
+  std::set<int> amortismanSekli;   // 0 normal, 1 pro-rata
+  std::set<int> amortismanDonemi;  // 0 yearly, 1 quarterly, 2 monthly
+  KodAraligi bolum;                // an upper "000" (the list's first entry) with a lower: open
+  KodAraligi kod;                  // asset codes without the mask's separators
+  std::array<KodAraligi, 4> ozel;  // Ozel1 .. Ozel4
+  TarihAraligi baslama;            // Amortisman_Baslama
+  TarihAraligi sonIslem;           // SonIslemTarihi
+};
+
+// A row of the candidate list.
+struct AdayKart {
+  long long Ulas = 0;
+  std::string Bolum, SabitKiymet, Adi;
+  int Amortisman_Donemi = 0;
+  std::array<std::string, 4> Ozel;
+  Date SonIslemTarihi;
+};
+
+// The cards the criteria select that had not left the company before the processing date, in
+// department and code order. Every value is bound. A failure gives its message and no list.
+Result<std::vector<AdayKart>> adayKartlar(db::Database& companyDb, const TopluKriterler& kriterler,
+                                          Date islemTarihi);
+
+// "Yıllık", "3 Aylık" or "1 Aylık" as the candidate list shows the period kind.
+std::string donemAdi(int amortismanDonemi);
+
+// The six eligibility tests on processing date D: false when the card was processed within the
+// last 31 days, starts after D, was sold or transferred out before D, came in by transfer after
+// D, or reached its depreciation end month.
+bool hesaplamayaUygun(const db::KartRow& kart, Date islemTarihi);
+
+enum class SonucTuru : int { UygunDegil = 0, Hesaplandi = 1, TarihUyumsuz = 2 };
+
+struct TopluSonuc {
+  SonucTuru tur = SonucTuru::UygunDegil;
+  long long ulasKart = 0;
+  std::string satir;  // "<digit>=<text>" as the result screen lists it
+  std::string neden;  // why the ledger stopped or was not stored (engine refusal, error)
+  bool hata = false;  // a database error kept the card from being computed or stored
+};
+
+struct TopluOzet {
+  int hesaplanan = 0, uygunDegil = 0, uyumsuz = 0;
+  int hatali = 0;           // cards among them that a database error kept from being stored
+  bool durduruldu = false;  // the user stopped the run
+};
+
+struct TopluCalistirma {
+  Date islemTarihi;
+  std::string tarihMetni;  // the processing date as the user typed it (confirmation text)
+  bool telafi = false;     // "Önceki Dönemlerde Yapılmayan Hesaplamalar Otomatik Yapılsın"
+};
+
+using TopluRapor = std::function<void(const TopluSonuc&)>;
+
+// The run over the marked cards, in Ulas order. Refusals ("Lütfen İşlem Tarihini
+// Belirleyiniz!", no card marked, approval date, active year) and the confirmation go through
+// the prompter; a refusal or a No returns an error and starts nothing. Progress is reported
+// after every card, and a stop ends the run after the current card.
+Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& calistirma,
+                                  const std::vector<long long>& isaretli, Prompter& prompter,
+                                  const TopluRapor& rapor);
+
+// The same over every card the criteria select (command line), read in slices in Ulas order.
+Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& calistirma,
+                                  const TopluKriterler& kriterler, Prompter& prompter,
+                                  const TopluRapor& rapor);
+
+}  // namespace orv::depreciation

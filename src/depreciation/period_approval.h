@@ -1,0 +1,27 @@
+// Period approval: the company's approval date, on and before which no ledger row may be
+// added, changed or deleted. It is read from the company row at every check, so an approval
+// given on another workstation takes effect at once.
+#pragma once
+
+#include <optional>
+
+#include "common/prompter.h"
+#include "common/result.h"
+#include "data/session.h"
+
+namespace orv::depreciation {
+
+inline constexpr int kRightService = 3500;
+inline constexpr int kRightApproval = 3560;
+inline constexpr int kRightApprovalBack = 3563;  // may move the approval date back
+
+// The approval date stored in the active company's FIRMA row, also taken into the session;
+// nullopt when it cannot be read (the session keeps the value it had).
+std::optional<Date> guncelOnayTarihi(Session& session);
+
+// Stores a new approval date for the active company. Without right 3563 a date earlier than
+// the stored one is refused with "Girdiğiniz Onay Tarihi, Önceden Yapılan Onay Tarihinden
+// Küçük Bir Tarih Olamaz!". The refusal is shown through the prompter and returned.
+Status onayTarihiKaydet(Session& session, Date yeni, Prompter& prompter);
+
+}  // namespace orv::depreciation

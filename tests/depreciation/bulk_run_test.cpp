@@ -1,0 +1,312 @@
+// The bulk run over an activated company: candidate query and its bound criteria, the
+// eligibility tests, catch-up on and off, result lines, per-card saving and stopping.
+#include "depreciation/bulk_run.h"
+
+#include <gtest/gtest.h>
+
+#include "depreciation/ledger_store.h"
+#include "depreciation/period_approval.h"
+#include "fixtures/data_root.h"
+
+using namespace orv;
+using namespace orv::depreciation;
+
+namespace {
+
+Date ymd(int y, int m, int d) { return Date::fromYMD(y, m, d); }
+
+class Recorder : public Prompter {
+ public:
+  void message(MessageKind kind, const std::string& text) override {
+    kinds.push_back(kind);
+    texts.push_back(text);
+  }
+  Answer confirm(MessageKind, const std::string& text, bool) override {
+    questions.push_back(text);
+    return answer;
+  }
+  bool progress(const std::string&, int done, int) override { return stopAfter <= 0 || done < stopAfter; }
+  std::vector<MessageKind> kinds;
+  std::vector<std::string> texts, questions;
+  Answer answer = Answer::Yes;
+  int stopAfter = 0;
+};
+
+class BulkRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_.addCompany("DENEME");
+    session_ = root_.session("DENEME");
+    session_.values.depreciationYear = 2010;
+    session_.values.dateSeparator = '/';
+    session_.values.assetCodeMask = "999.999";
+  }
+
+  long long addCard(const std::string& code, int period = 0, Date start = ymd(2004, 3, 15),
+                    std::function<void(db::KartRow&)> edit = {}) {
+    db::KartRow k;
+    k.Bolum = "01";
+    k.SabitKiymet = code;
+    k.Adi = "Kart " + code;
+    k.Alis_Tutari = 10000;
+    k.Alis_Tarihi = start;
+    k.Amortisman_Orani = 20;
+    k.Amortisman_Donemi = period;
+    if (edit) edit(k);
+    return db::KartRepository(*session_.companyDb).insert(k);
+  }
+
+  // Computes the card's ledger up to and including `until` and stores it.
+  void ledgerUntil(long long ulas, Date until) {
+    db::KartRepository repo(*session_.companyDb);
+    const auto kart = repo.find(ulas);
+    AmortismanAyarlari a = AmortismanAyarlariOlustur(*kart, AyarSecenekleri{});
+    CalismaDefteri d;
+    d.ulasKart = ulas;
+    HesapOrtami o = HesapOrtami::fromSession(session_, nullptr);
+    SilentPrompter p;
+    while (SonrakiDonemEkle(a, d, o, p) == EklemeSonucu::Eklendi && d.satirlar.back().Tarih < until) {}
+    ASSERT_TRUE(DefterKaydet(*session_.companyDb, d));
+  }
+
+  std::vector<Date> dates(long long ulas) {
+    std::vector<Date> out;
+    for (const auto& r : db::KartRepository(*session_.companyDb).ledgerOf(ulas)) out.push_back(r.Tarih);
+    return out;
+  }
+
+  std::vector<TopluSonuc> run(std::vector<long long> marked, Date d, bool catchUp) {
+    std::vector<TopluSonuc> out;
+    TopluCalistirma c;
+    c.islemTarihi = d;
+    c.telafi = catchUp;
+    last_ = topluAmortisman(session_, c, marked, prompter_, [&](const TopluSonuc& r) { out.push_back(r); });
+    return out;
+  }
+
+  test::TempDataRoot root_;
+  Session session_;
+  Recorder prompter_;
+  Result<TopluOzet> last_ = TopluOzet{};
+};
+
+}  // namespace
+
+TEST_F(BulkRun, CatchUpAddsEveryMissedPeriodAndStores) {
+  const long long ulas = addCard("100001");
+  ledgerUntil(ulas, ymd(2004, 12, 31));
+  const auto r = run({ulas}, ymd(2006, 12, 31), true);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].satir, "1=01 100.001 Kodlu Sabit Kıymet için Hesaplama Yapıldı.");
+  EXPECT_EQ(dates(ulas), (std::vector<Date>{ymd(2004, 12, 31), ymd(2005, 12, 31), ymd(2006, 12, 31)}));
+  EXPECT_EQ(db::KartRepository(*session_.companyDb).find(ulas)->SonIslemTarihi, ymd(2006, 12, 31));
+  ASSERT_EQ(prompter_.questions.size(), 1u);
+  EXPECT_NE(prompter_.questions[0].find("31/12/2006 Tarihine Göre"), std::string::npos);
+}
+
+TEST_F(BulkRun, WithoutCatchUpOneRowIsAddedAndNothingStoredWhenShort) {
+  const long long ulas = addCard("100001");
+  ledgerUntil(ulas, ymd(2004, 12, 31));
+  const auto r = run({ulas}, ymd(2006, 12, 31), false);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].tur, SonucTuru::TarihUyumsuz);
+  EXPECT_EQ(r[0].satir, "2=01 100.001 Kodlu Sabit Kıymet için Hesaplama Tarihi Uyumlu Değil!");
+  EXPECT_EQ(dates(ulas).size(), 1u);
+}
+
+TEST_F(BulkRun, MonthlyCatchUpFromMarchToJune) {
+  const long long ulas = addCard("100002", 2, ymd(2005, 1, 1));
+  ledgerUntil(ulas, ymd(2005, 3, 31));
+  const auto r = run({ulas}, ymd(2005, 6, 30), true);
+  EXPECT_EQ(r[0].tur, SonucTuru::Hesaplandi);
+  const auto d = dates(ulas);
+  ASSERT_EQ(d.size(), 6u);
+  EXPECT_EQ(d[3], ymd(2005, 4, 30));
+  EXPECT_EQ(d[5], ymd(2005, 6, 30));
+}
+
+TEST_F(BulkRun, QuarterlyOnFifteenthOfJuneIsNotStored) {
+  const long long ulas = addCard("100003", 1, ymd(2005, 1, 1));
+  ledgerUntil(ulas, ymd(2005, 3, 31));
+  const auto r = run({ulas}, ymd(2005, 6, 15), true);
+  EXPECT_EQ(r[0].tur, SonucTuru::TarihUyumsuz);
+  EXPECT_EQ(dates(ulas).size(), 1u);
+}
+
+TEST(HesaplamayaUygun, SixTests) {
+  struct Case {
+    const char* what;
+    std::function<void(db::KartRow&)> edit;
+    Date d;
+    bool want;
+  };
+  const Case cases[] = {
+      {"never processed", [](db::KartRow&) {}, ymd(2005, 12, 31), true},
+      {"processed 16 days ago", [](db::KartRow& k) { k.SonIslemTarihi = ymd(2005, 12, 15); },
+       ymd(2005, 12, 31), false},
+      {"last row 30 Nov, on 31 Dec", [](db::KartRow& k) { k.SonIslemTarihi = ymd(2005, 11, 30); },
+       ymd(2005, 12, 31), false},
+      {"last row 30 Nov, on 1 Jan", [](db::KartRow& k) { k.SonIslemTarihi = ymd(2005, 11, 30); },
+       ymd(2006, 1, 1), true},
+      {"starts later", [](db::KartRow& k) { k.Amortisman_Baslama = ymd(2006, 1, 1); },
+       ymd(2005, 12, 31), false},
+      {"sold before", [](db::KartRow& k) { k.Sat_Tarih = ymd(2005, 6, 10); }, ymd(2005, 6, 30),
+       false},
+      {"sold on the date", [](db::KartRow& k) { k.Sat_Tarih = ymd(2005, 6, 30); },
+       ymd(2005, 6, 30), true},
+      {"transferred out before", [](db::KartRow& k) { k.Transfer_Tarih = ymd(2005, 6, 1); },
+       ymd(2005, 6, 30), false},
+      {"transferred in after", [](db::KartRow& k) { k.GelenTransferTarihi = ymd(2005, 7, 1); },
+       ymd(2005, 6, 30), false},
+      {"end month reached",
+       [](db::KartRow& k) {
+         k.SonIslemTarihi = ymd(2008, 12, 31);
+         k.Amortisman_BitisYil = 2008;
+         k.Amortisman_BitisAy = 12;
+       },
+       ymd(2009, 12, 31), false},
+      {"no end month on the card", [](db::KartRow& k) { k.SonIslemTarihi = ymd(2008, 12, 31); },
+       ymd(2009, 12, 31), true},
+  };
+  for (const auto& c : cases) {
+    db::KartRow k;
+    k.Alis_Tarihi = ymd(2004, 1, 1);
+    c.edit(k);
+    EXPECT_EQ(hesaplamayaUygun(k, c.d), c.want) << c.what;
+  }
+}
+
+TEST_F(BulkRun, NotEligibleCardGetsLineZeroAndTheRunGoesOn) {
+  const long long sold = addCard("100001", 0, ymd(2004, 3, 15),
+                                 [](db::KartRow& k) { k.Sat_Tarih = ymd(2004, 6, 10); });
+  const long long fine = addCard("100002");
+  const auto r = run({fine, sold}, ymd(2004, 12, 31), false);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].satir, "0=01 100.001 Kodlu Sabit Kıymet Hesaplamaya Uygun Değil!");
+  EXPECT_EQ(r[1].tur, SonucTuru::Hesaplandi);
+  EXPECT_EQ(last_->hesaplanan, 1);
+  EXPECT_EQ(last_->uygunDegil, 1);
+}
+
+TEST_F(BulkRun, RefusalsBeforeTheRunStartNothing) {
+  const long long ulas = addCard("100001");
+  run({ulas}, Date(), false);
+  EXPECT_EQ(prompter_.texts.back(), "Lütfen İşlem Tarihini Belirleyiniz!");
+  run({}, ymd(2004, 12, 31), false);
+  EXPECT_EQ(prompter_.texts.back(), "Lütfen Sabit Kıymet Seçimi Yapınız!");
+  run({ulas}, ymd(2011, 12, 31), false);
+  EXPECT_EQ(prompter_.texts.back(), "2010 Yılı Sonrası İçin İşlem Yapamazsınız!");
+  prompter_.answer = Answer::No;
+  EXPECT_TRUE(run({ulas}, ymd(2004, 12, 31), false).empty());
+  EXPECT_FALSE(last_);
+  EXPECT_TRUE(dates(ulas).empty());
+}
+
+TEST_F(BulkRun, ApprovalGivenElsewhereTakesEffectAtOnce) {
+  const long long ulas = addCard("100001");
+  // Another workstation approves 2004 after this session was activated.
+  auto st = session_.rootDb->prepare("UPDATE \"FIRMA\" SET \"OnayTarihi\" = ?1 WHERE \"Adi\" = ?2");
+  st.bind(1, ymd(2004, 12, 31)).bind(2, std::string("DENEME"));
+  st.run();
+  EXPECT_TRUE(run({ulas}, ymd(2004, 12, 31), false).empty());
+  EXPECT_EQ(prompter_.texts.back(), "31/12/2004 Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
+}
+
+TEST_F(BulkRun, StopEndsAfterTheCurrentCardAndEarlierCardsStayStored) {
+  const long long a = addCard("100001");
+  const long long b = addCard("100002");
+  prompter_.stopAfter = 1;
+  const auto r = run({a, b}, ymd(2004, 12, 31), false);
+  EXPECT_EQ(r.size(), 1u);
+  EXPECT_TRUE(last_->durduruldu);
+  EXPECT_EQ(dates(a).size(), 1u);
+  EXPECT_TRUE(dates(b).empty());
+}
+
+TEST_F(BulkRun, AFailedSaveIsThatCardsLineAndTheRunGoesOn) {
+  const long long a = addCard("100001");
+  const long long b = addCard("100002");
+  int inserts = 0;
+  db::Database::setWriteFaultHook([&](std::string_view sql) {
+    return sql.find("INSERT INTO \"KartAmortisman\"") != std::string_view::npos && inserts++ == 0;
+  });
+  const auto r = run({a, b}, ymd(2004, 12, 31), false);
+  db::Database::setWriteFaultHook(nullptr);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].tur, SonucTuru::TarihUyumsuz);
+  EXPECT_FALSE(r[0].neden.empty());
+  EXPECT_TRUE(dates(a).empty());
+  EXPECT_TRUE(db::KartRepository(*session_.companyDb).find(a)->SonIslemTarihi.isNull());
+  EXPECT_EQ(r[1].tur, SonucTuru::Hesaplandi);
+  EXPECT_EQ(dates(b).size(), 1u);
+}
+
+TEST_F(BulkRun, CandidatesByCriteriaWithBoundValues) {
+  auto card = [&](const std::string& bolum, const std::string& code, int period, int method) {
+    return addCard(code, period, ymd(2004, 3, 15), [&](db::KartRow& k) {
+      k.Bolum = bolum;
+      k.Hesap_Sekli = method;
+      k.Ozel1 = "X'Y";
+    });
+  };
+  card("05", "100", 0, 0);
+  card("10", "200", 1, 0);
+  card("20", "300", 2, 1);
+  addCard("400", 0, ymd(2004, 3, 15), [](db::KartRow& k) {
+    k.Bolum = "30";
+    k.Sat_Tarih = ymd(2004, 5, 1);  // sold before the date: no candidate
+  });
+  auto codes = [&](const TopluKriterler& k) {
+    auto r = adayKartlar(*session_.companyDb, k, ymd(2004, 12, 31));
+    EXPECT_TRUE(r) << r.message();
+    std::vector<std::string> out;
+    for (const auto& a : r.value()) out.push_back(a.Bolum + "/" + a.SabitKiymet);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  TopluKriterler k;
+  EXPECT_EQ(codes(k), (V{"05/100", "10/200", "20/300"}));
+  k.bolum = {"10", "000"};  // upper on the first entry: every department from 10 on
+  EXPECT_EQ(codes(k), (V{"10/200", "20/300"}));
+  k.bolum = {"10", "10"};
+  EXPECT_EQ(codes(k), (V{"10/200"}));
+  k.bolum = {"", "10"};
+  EXPECT_EQ(codes(k), (V{"05/100", "10/200"}));
+  k = {};
+  k.amortismanDonemi = {1, 2};
+  k.hesapSekli = {0, 1};  // every choice ticked: no condition
+  EXPECT_EQ(codes(k), (V{"10/200", "20/300"}));
+  k = {};
+  k.ozel[0] = {"X'Y", "X'Y"};  // a quote is a value, never SQL
+  EXPECT_EQ(codes(k).size(), 3u);
+  k.ozel[0] = {"X'Z", ""};
+  EXPECT_TRUE(codes(k).empty());
+}
+
+TEST_F(BulkRun, CriteriaRunGoesOverEveryCandidate) {
+  addCard("100001");
+  addCard("100002", 2);
+  TopluKriterler k;
+  k.amortismanDonemi = {0};
+  TopluCalistirma c;
+  c.islemTarihi = ymd(2004, 12, 31);
+  std::vector<TopluSonuc> out;
+  auto r = topluAmortisman(session_, c, k, prompter_, [&](const TopluSonuc& s) { out.push_back(s); });
+  ASSERT_TRUE(r) << r.message();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].tur, SonucTuru::Hesaplandi);
+}
+
+TEST_F(BulkRun, ApprovalWithAndWithoutRight3563) {
+  session_.rights = {kRightService, kRightApproval};
+  ASSERT_TRUE(onayTarihiKaydet(session_, ymd(2004, 12, 31), prompter_));
+  EXPECT_FALSE(onayTarihiKaydet(session_, ymd(2004, 6, 30), prompter_));
+  EXPECT_EQ(prompter_.texts.back(),
+            "Girdiğiniz Onay Tarihi, Önceden Yapılan Onay Tarihinden Küçük Bir Tarih Olamaz!");
+  EXPECT_EQ(guncelOnayTarihi(session_), ymd(2004, 12, 31));
+  session_.rights.insert(kRightApprovalBack);
+  ASSERT_TRUE(onayTarihiKaydet(session_, ymd(2004, 6, 30), prompter_));
+  EXPECT_EQ(session_.company.approvalDate, ymd(2004, 6, 30));
+  session_.rights = {};
+  EXPECT_FALSE(onayTarihiKaydet(session_, ymd(2005, 6, 30), prompter_));
+}
