@@ -61,12 +61,6 @@ void copyTablesFrom(db::Database& target, const std::string& source, SameName sa
   tx.commit();
 }
 
-bool holdsTable(const std::string& folder, const char* table) {
-  if (!db::Database::existsIn(folder)) return false;
-  auto opened = db::Database::open(folder, db::Database::Mode::MustExist);
-  return opened && (*opened)->hasTable(table);
-}
-
 bool isEmptyFolder(const std::string& folder) {
   std::error_code ec;
   return fs::is_directory(folder, ec) && fs::directory_iterator(folder, ec) == fs::directory_iterator();

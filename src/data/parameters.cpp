@@ -286,6 +286,14 @@ bool parameterExists(Database& db, std::string_view title) {
   return st.step();
 }
 
+bool isDefinitionRow(Database& db, std::string_view title) {
+  Statement st = db.prepare(
+      "SELECT 1 FROM paramalt a LEFT JOIN paramtop t ON t.ULAS = a.UlasParamTop WHERE a.Baslik = ?1 "
+      "AND (a.UlasParamTop IN (?2, ?3) OR t.BASLIK = ?4) LIMIT 1");
+  st.bind(1, title).bind(2, kGroupPrinters).bind(3, kGroupPrinterUsers).bind(4, kLabelGroupTitle);
+  return st.step();
+}
+
 Status ensureParameter(Database& db, std::string_view title, std::string_view defaultValue, int group,
                        std::string_view code) {
   if (parameterExists(db, title)) return Status::ok();

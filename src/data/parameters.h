@@ -51,6 +51,9 @@ inline constexpr const char* kSharedParameterPathTitle = "Data Parametreler Path
 // Deger1 of the row with exactly this title, or the default when there is none.
 std::string readParameter(Database& params, std::string_view title, std::string_view defaultValue);
 bool parameterExists(Database& params, std::string_view title);
+// True when the row of this title is a printer definition, a printer assignment or a label
+// definition (changed on the parameter screen only with right 2013).
+bool isDefinitionRow(Database& params, std::string_view title);
 // Appends the row (group, code, title, default) unless a row has this title.
 Status ensureParameter(Database& params, std::string_view title, std::string_view defaultValue,
                        int group, std::string_view code);
