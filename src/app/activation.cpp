@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/turkish.h"
+#include "companies/companies.h"
 #include "data/aliases.h"
 #include "data/code_lists.h"
 #include "data/data_root.h"
@@ -167,6 +168,24 @@ Status activateCompany(Session& session, const std::string& companyName, Prompte
   session.printer = std::move(printer);
   session.companyDb = std::move(companyDb).value();
   session.parameterDb = std::move(parameterDb).value();
+  return Status::ok();
+}
+
+Status activateAndHoldCompany(Session& session, const std::string& companyName, Prompter& prompter) {
+  if (!session.rootDb) return Status::error("Veri kökü açık değil.");
+  auto folders = companyFolders(*session.rootDb, session.rootFolder, companyName);
+  if (!folders) return folders.status();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folders->company, ec))
+    return Status::error("Firma klasörü bulunamadı: " + folders->company);
+  auto marker = HeldFileLock::hold(folders->company, companies::kActiveMarkerPrefix);
+  if (!marker)
+    return Status::error("Firma klasörüne etkin firma işareti konulamadı (yazma izni var mı?): " +
+                         folders->company);
+  if (Status s = activateCompany(session, companyName, prompter); !s) return s;
+  if (!std::filesystem::exists(marker->path(), ec) || session.values.companyFolder != folders->company)
+    return Status::error("Firma bu sırada başka bir programda taşındı: " + companyName);
+  session.companyMarker = std::move(marker);
   return Status::ok();
 }
 

@@ -36,6 +36,12 @@ Result<CompanyFolders> companyFolders(db::Database& root, const std::string& roo
 // company and the message says what is wrong.
 Status activateCompany(Session& session, const std::string& companyName, Prompter& prompter);
 
+// The same for a process that works on the company alone (the command line): first takes
+// the active-company marker in the company folder, so no other instance renames or deletes
+// the company while the session lives, then activates, then checks that the folder was not
+// moved meanwhile. The marker is kept in the session.
+Status activateAndHoldCompany(Session& session, const std::string& companyName, Prompter& prompter);
+
 // The account-number group separator of FIRMA.HesapAyrac (0: none).
 char accountSeparator(long long hesapAyrac);
 

@@ -1,5 +1,5 @@
-// The operating-system side of raw printing; one implementation per platform
-// (platform_posix.cpp, platform_win.cpp).
+// The operating-system side of raw printing and of new files' access; one implementation per
+// platform (platform_posix.cpp, platform_win.cpp).
 #pragma once
 
 #include <memory>
@@ -29,5 +29,11 @@ Result<std::unique_ptr<RawOutput>> openFileOutput(const std::string& path);
 Result<std::unique_ptr<RawOutput>> openPrinterOutput(const std::string& printer,
                                                      const std::string& document,
                                                      const std::vector<std::string>& command);
+
+// Called first by every program: files and folders the process creates from now on (data
+// folders, databases and their journals, markers, settings, exports) give no access to other
+// local users; the group keeps what the user's own settings give it. On Windows new files
+// take the access of their folder, and nothing changes.
+void restrictNewFilesToGroup();
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -196,6 +197,11 @@ Result<std::unique_ptr<RawOutput>> openPrinterOutput(const std::string& printer,
     return R::error("Yazdırma komutu çalıştırılamadı: " + command[0] + " (" + std::strerror(spawned) + ")");
   }
   return std::unique_ptr<RawOutput>(std::make_unique<SpoolProcess>(pid, input[1], errors[0], command[0]));
+}
+
+void restrictNewFilesToGroup() {
+  const mode_t current = umask(0);
+  umask(current | S_IRWXO);
 }
 
 }  // namespace orv

@@ -134,6 +134,8 @@ Result<std::unique_ptr<RawOutput>> openPrinterOutput(const std::string& printer,
   return std::unique_ptr<RawOutput>(std::make_unique<SpoolerJob>(handle));
 }
 
+void restrictNewFilesToGroup() {}  // new files take their folder's access list
+
 }  // namespace orv
 
 #endif  // _WIN32

@@ -35,6 +35,13 @@ std::optional<std::string> normalInteger(const std::string& v) {
   return std::to_string(n);
 }
 
+// The fiscal-year start is a month (blank: not set, read as January).
+bool isMonth(const std::string& v) {
+  if (v.empty()) return true;
+  const long long m = std::stoll(v);
+  return m >= 1 && m <= 12;
+}
+
 }  // namespace
 
 std::string companyFolder(const std::string& root, const std::string& name) {
@@ -95,6 +102,8 @@ Status CompanyRow::set(std::string_view field, const std::string& value) {
       if (!width) return width;
     }
   }
+  if (v && f->name == "MaliDonemBaslangici" && !isMonth(*v))
+    return Status::error("MaliDonemBaslangici alanına 1 ile 12 arasında bir ay girilmelidir: " + value);
   if (!v) {
     const char* shape = f->type == db::FieldType::Date      ? "bir tarih (yyyy-aa-gg)"
                         : f->type == db::FieldType::Logical ? "0 ya da 1"

@@ -26,6 +26,10 @@ namespace orv::companies {
 inline constexpr const char* kTemplateFolder = "ORNEK";
 inline constexpr const char* kParameterFolder = "PARAMETRE";
 inline constexpr const char* kActiveMarkerPrefix = ".aktif-";
+// A new company folder is built beside its place under this prefix and renamed into place.
+inline constexpr const char* kStagingPrefix = ".orvfirma-";
+// A rename in progress: a marker in the root folder named with Ulas, old and new name.
+inline constexpr const char* kRenameMarkerPrefix = ".firma-adi-";
 
 // parent of ROOT + "/" + NAME
 std::string companyFolder(const std::string& root, const std::string& name);
@@ -96,8 +100,35 @@ std::string outcomeText(SaveOutcome outcome);
 Result<bool> deleteCompany(CompanyContext& ctx, const std::string& loadedName,
                            Prompter& prompter);
 
-// Makes a company folder from the parameter and template folders (the template's tables
-// replace parameter tables of the same name). FOLDER must not exist yet.
+// Makes a company folder from the shared parameter folder (parameters, code lists,
+// currencies, printer definitions) and the template folder (the asset tables; a template
+// table of a name the parameter folder has is not taken). Built in a hidden sibling and
+// renamed into place, so an interrupted run leaves no half folder under the name. FOLDER
+// must not exist yet (an empty folder is replaced).
 Status makeCompanyFolder(const std::string& root, const std::string& folder);
+
+// True when FOLDER's database holds every company and parameter table.
+bool isCompleteCompanyFolder(const std::string& folder);
+
+// A folder beside the root that holds company tables (or is the staging folder of a create)
+// but belongs to no FIRMA row: left by an interrupted create. A complete one is taken over
+// by creating a company of its name; any one can be moved into the trash.
+struct OrphanFolder {
+  std::string name;   // the folder's name
+  std::string path;
+  bool complete = false;
+};
+Result<std::vector<OrphanFolder>> orphanFolders(db::Database& rootDb, const std::string& root);
+// Moves the orphan folder NAME (as orphanFolders lists it) into the trash.
+Status removeOrphanFolder(db::Database& rootDb, const std::string& root, const std::string& name);
+std::string orphanText(const OrphanFolder& orphan);  // the warning naming the path
+
+// Renames cut off between moving the folder and changing the row (their marker's holder has
+// ended): a row that already has the new name gets its folder moved on, a row with the old
+// name gets the folder moved back. Each finished rename is told as a warning.
+void finishInterruptedRenames(db::Database& rootDb, const std::string& root, Prompter& prompter);
+
+// At start: finishes interrupted renames and warns of every orphan folder, naming its path.
+void checkCompanyFolders(db::Database& rootDb, const std::string& root, Prompter& prompter);
 
 }  // namespace orv::companies

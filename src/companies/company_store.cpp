@@ -1,6 +1,8 @@
 // Saving and deleting company cards together with their folders. The folder is changed
 // first and checked; the row follows, and a failed row write puts the folder back.
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "data/file_lock.h"
 #include "common/turkish.h"
@@ -18,9 +20,11 @@ const char* kInUseElsewhere =
 
 const db::TableDef& firmaTable() { return *db::findTable("FIRMA"); }
 
+enum class SameName { Replace, Keep };
+
 // Copies every table (rows and indexes) of SOURCE's database into TARGET; a table of the
-// same name in TARGET is replaced.
-void copyTablesFrom(db::Database& target, const std::string& source) {
+// same name in TARGET is replaced or kept as it is.
+void copyTablesFrom(db::Database& target, const std::string& source, SameName sameName) {
   target.prepare("ATTACH DATABASE ? AS src")
       .bind(1, (fs::path(source) / db::kDatabaseFileName).string())
       .run();
@@ -28,28 +32,45 @@ void copyTablesFrom(db::Database& target, const std::string& source) {
     db::Database& d;
     ~Detach() { try { d.exec("DETACH DATABASE src"); } catch (...) {} }
   } detach{target};
-  std::vector<std::pair<std::string, std::string>> tables, indexes;
+  struct Object { std::string type, name, table, sql; };
+  std::vector<Object> objects;
   auto st = target.prepare(
-      "SELECT type, name, sql FROM src.sqlite_master WHERE sql IS NOT NULL AND "
+      "SELECT type, name, tbl_name, sql FROM src.sqlite_master WHERE sql IS NOT NULL AND "
       "name NOT LIKE 'sqlite_%' ORDER BY type DESC");
-  while (st.step())
-    (st.getText(0) == "table" ? tables : indexes).emplace_back(st.getText(1), st.getText(2));
+  while (st.step()) objects.push_back({st.getText(0), st.getText(1), st.getText(2), st.getText(3)});
+  std::vector<std::string> kept;  // tables of TARGET left alone, with their indexes
+  auto isKept = [&](const std::string& t) {
+    return std::find(kept.begin(), kept.end(), trUpper(t)) != kept.end();
+  };
   db::Transaction tx(target);
-  for (const auto& [name, sql] : tables) {
-    const std::string existing = target.tableName(name);
+  for (const Object& o : objects) {
+    if (o.type != "table") {
+      if (!isKept(o.table)) target.exec(o.sql);
+      continue;
+    }
+    const std::string existing = target.tableName(o.name);
+    if (!existing.empty() && sameName == SameName::Keep) {
+      kept.push_back(trUpper(o.name));
+      continue;
+    }
     if (!existing.empty()) target.exec("DROP TABLE main." + db::quoteIdent(existing));
-    target.exec(sql);
-    target.exec("INSERT INTO main." + db::quoteIdent(name) + " SELECT * FROM src." +
-                db::quoteIdent(name));
+    target.exec(o.sql);
+    target.exec("INSERT INTO main." + db::quoteIdent(o.name) + " SELECT * FROM src." +
+                db::quoteIdent(o.name));
   }
-  for (const auto& [name, sql] : indexes) target.exec(sql);
   tx.commit();
 }
 
-bool isCompanyFolder(const std::string& folder) {
-  if (!db::Database::existsIn(folder)) return false;
-  auto opened = db::Database::open(folder, db::Database::Mode::MustExist);
-  return opened && (*opened)->hasTable("Kart");
+bool isEmptyFolder(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && fs::directory_iterator(folder, ec) == fs::directory_iterator();
+}
+
+std::string stagingFolder(const std::string& folder) {
+  std::random_device rd;
+  const fs::path p(folder);
+  return (p.parent_path() / (std::string(kStagingPrefix) + p.filename().string() + "-" +
+                             std::to_string(rd()))).string();
 }
 
 bool nameTaken(db::Database& rootDb, const std::string& name, long long exceptUlas) {
@@ -108,26 +129,66 @@ bool moveFolder(const std::string& from, const std::string& to) {
   return !ec && fs::is_directory(to, ec) && !fs::exists(from, ec);
 }
 
+std::string renameMarkerPrefix(long long ulas, const std::string& oldName, const std::string& newName) {
+  return std::string(kRenameMarkerPrefix) + std::to_string(ulas) + "-" + oldName + "-" + newName + "-";
+}
+
+// A rename in progress: the marker in the root folder that names it while this process lives
+// (so an interrupted rename can be finished later), and whether the folder was moved.
+struct RenameWork {
+  std::unique_ptr<HeldFileLock> marker;
+  std::string from, to;
+  bool moved = false;
+  void undo() {
+    if (moved) moveFolder(to, from);
+    moved = false;
+  }
+};
+
 // Renaming: refuses the active company, a company active elsewhere, an existing target;
-// moves the folder when there is one. MOVED tells whether it was moved.
-Status moveForRename(CompanyContext& ctx, const std::string& oldName, const std::string& newName,
-                     bool& moved) {
-  moved = false;
+// moves the folder when there is one. A company that another instance activated while the
+// folder moved is moved back.
+Status moveForRename(CompanyContext& ctx, long long ulas, const std::string& oldName,
+                     const std::string& newName, RenameWork& work) {
   if (!ctx.activeCompany.empty() && oldName == ctx.activeCompany)
     return Status::error("Aktif olarak Çalıştığınız Firmanın İsmini Değiştiremezsiniz!");
-  if (activeElsewhere(ctx, oldName))
-    return Status::error(std::string(kInUseElsewhere) + "Firmanın İsmi Değiştirilemez.");
-  const std::string from = companyFolder(ctx.root, oldName);
-  const std::string to = companyFolder(ctx.root, newName);
+  const std::string inUse = std::string(kInUseElsewhere) + "Firmanın İsmi Değiştirilemez.";
+  if (activeElsewhere(ctx, oldName)) return Status::error(inUse);
+  work.from = companyFolder(ctx.root, oldName);
+  work.to = companyFolder(ctx.root, newName);
   std::error_code ec;
-  if (!fs::exists(from, ec)) return Status::ok();
-  if (fs::exists(to, ec) && !fs::equivalent(from, to, ec))
-    return Status::error("Bu isimde bir dizin zaten var, firma dizini taşınamadı: " + to);
-  if (!moveFolder(from, to))
-    return Status::error("Firma dizini taşınamadı, hiçbir değişiklik yapılmadı: " + from +
-                         " → " + to);
-  moved = true;
+  if (!fs::exists(work.from, ec)) return Status::ok();
+  if (fs::exists(work.to, ec) && !fs::equivalent(work.from, work.to, ec))
+    return Status::error("Bu isimde bir dizin zaten var, firma dizini taşınamadı: " + work.to);
+  work.marker = HeldFileLock::hold(ctx.root, renameMarkerPrefix(ulas, oldName, newName));
+  if (!work.marker)
+    return Status::error("Veri kökü klasörüne yazılamıyor, firma dizini taşınmadı: " + ctx.root);
+  if (!moveFolder(work.from, work.to))
+    return Status::error("Firma dizini taşınamadı, hiçbir değişiklik yapılmadı: " + work.from +
+                         " → " + work.to);
+  work.moved = true;
+  if (liveMarkers(work.to, kActiveMarkerPrefix, ctx.ownMarker) > 0) {
+    work.undo();
+    return Status::error(inUse);
+  }
   return Status::ok();
+}
+
+// The folder for a new card: made when missing (or empty), taken over when it is a complete
+// company folder without a row; anything else is refused naming the folder.
+Result<bool> prepareNewFolder(const std::string& root, const std::string& folder, Prompter& prompter) {
+  std::error_code ec;
+  if (!fs::exists(folder, ec) || isEmptyFolder(folder)) {
+    if (Status s = makeCompanyFolder(root, folder); !s) return s;
+    return true;
+  }
+  if (!isCompleteCompanyFolder(folder))
+    return Status::error("Bu isimde bir dizin var ama kayıtlı bir firmaya ait tam bir firma dizini "
+                         "değil: " + folder + ". Dizin kaldırılmadan (çöp kutusuna taşınmadan) bu "
+                         "ad kullanılamaz.");
+  prompter.message(MessageKind::Warning,
+                   "Kaydı olmayan bir firma dizini bulundu ve bu firmaya bağlandı: " + folder);
+  return false;
 }
 
 }  // namespace
@@ -136,22 +197,43 @@ bool activeElsewhere(const CompanyContext& ctx, const std::string& name) {
   return liveMarkers(companyFolder(ctx.root, name), kActiveMarkerPrefix, ctx.ownMarker) > 0;
 }
 
+bool isCompleteCompanyFolder(const std::string& folder) {
+  if (!db::Database::existsIn(folder)) return false;
+  auto opened = db::Database::open(folder, db::Database::Mode::MustExist);
+  if (!opened) return false;
+  try {
+    for (auto kind : {db::FolderKind::Company, db::FolderKind::Parameter})
+      for (const db::TableDef* t : db::tablesIn(kind))
+        if (!(*opened)->hasTable(t->name)) return false;
+    return true;
+  } catch (const db::DbError&) {
+    return false;
+  }
+}
+
 Status makeCompanyFolder(const std::string& root, const std::string& folder) {
   const std::string templ = (fs::path(root) / kTemplateFolder).string();
   const std::string params = (fs::path(root) / kParameterFolder).string();
   if (!db::Database::existsIn(templ))
     return Status::error("Şablon firma dizini bulunamadı: " + templ);
+  const std::string staging = stagingFolder(folder);
   std::error_code ec;
-  if (!fs::create_directory(folder, ec) || ec)
-    return Status::error("Firma dizini oluşturulamadı: " + folder);
+  if (!fs::create_directory(staging, ec) || ec)
+    return Status::error("Firma dizini oluşturulamadı: " + folder + " (" +
+                         fs::path(folder).parent_path().string() + " klasörüne yazılamıyor)");
   try {
-    auto opened = db::Database::open(folder);
-    if (!opened) throw db::DbError(opened.message());
-    if (db::Database::existsIn(params)) copyTablesFrom(**opened, params);
-    copyTablesFrom(**opened, templ);
+    {
+      auto opened = db::Database::open(staging);
+      if (!opened) throw db::DbError(opened.message());
+      if (db::Database::existsIn(params)) copyTablesFrom(**opened, params, SameName::Replace);
+      copyTablesFrom(**opened, templ, SameName::Keep);
+    }
+    if (isEmptyFolder(folder)) fs::remove(folder, ec);
+    if (!moveFolder(staging, folder))
+      throw db::DbError("hazırlanan dizin yerine taşınamadı");
     return Status::ok();
   } catch (const db::DbError& e) {
-    fs::remove_all(folder, ec);
+    fs::remove_all(staging, ec);
     return Status::error("Firma dizini oluşturulamadı: " + folder + " (" + e.what() + ")");
   }
 }
@@ -173,36 +255,35 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
   } catch (const db::DbError&) {
     return Status::error("Firma bilgileri saklanamadı...");
   }
-  bool moved = false;
+  RenameWork rename;
   if (renamed)
-    if (Status s = moveForRename(ctx, loadedName, name, moved); !s) return s;
+    if (Status s = moveForRename(ctx, row.ulas, loadedName, name, rename); !s) return s;
   const std::string folder = companyFolder(ctx.root, name);
-  const std::string oldFolder = companyFolder(ctx.root, loadedName);
   std::error_code ec;
-  const bool created = !fs::exists(folder, ec);
-  auto undoFolder = [&] {
-    if (created) fs::remove_all(folder, ec);
-    if (moved) moveFolder(folder, oldFolder);
-  };
-  if (created) {
+  bool created = false;
+  if (isNew) {
+    auto prepared = prepareNewFolder(ctx.root, folder, prompter);
+    if (!prepared) return prepared.status();
+    created = *prepared;
+  } else if (!fs::exists(folder, ec)) {  // a saved card whose folder has gone is made again
     if (Status s = makeCompanyFolder(ctx.root, folder); !s) {
-      if (moved) moveFolder(folder, oldFolder);
+      rename.undo();
       return s;
     }
-  } else if (!moved && isNew && !isCompanyFolder(folder)) {
-    return Status::error("Bu isimde bir dizin var ama bir firma dizini değil: " + folder);
+    created = true;
   }
   try {
     if (isNew) row.ulas = 0;
     writeRow(ctx.rootDb, row);
   } catch (const db::DbError&) {
-    undoFolder();
+    if (created) fs::remove_all(folder, ec);
+    rename.undo();
     return Status::error("Firma bilgileri saklanamadı...");
   }
-  if (moved)
+  if (rename.moved)
     prompter.message(MessageKind::Information,
                      "Çalışma dizini değiştirildiği için bu firmaya ait tüm dosyalar " +
-                         oldFolder + " dizininden " + folder + " dizinine taşınmıştır.");
+                         rename.from + " dizininden " + folder + " dizinine taşınmıştır.");
   const SaveOutcome outcome = created ? SaveOutcome::Created : SaveOutcome::Saved;
   prompter.message(MessageKind::Information, outcomeText(outcome));
   return outcome;

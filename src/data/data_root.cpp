@@ -50,8 +50,7 @@ void buildRoot(const fs::path& root, const std::string& home) {
   {
     auto db = openOrThrow(root / kTemplateFolderName);
     Transaction tx(*db);
-    createTables(*db, FolderKind::Company);
-    createTables(*db, FolderKind::Parameter);
+    createTables(*db, FolderKind::Company);  // parameter tables come from PARAMETRE
     tx.commit();
   }
   auto db = openOrThrow(root / kSharedParameterFolderName);

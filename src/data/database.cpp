@@ -22,8 +22,16 @@ Database::FaultHook& faultHook() {
   return hook;
 }
 
+std::string fileOf(sqlite3* db) {
+  const char* f = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return f && *f ? f : "(bellek)";
+}
+
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
-  throw DbError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "veritabanı açılamadı"));
+  if (!db) throw DbError(std::string(what) + ": veritabanı açılamadı");
+  DbError e = engineError(sqlite3_extended_errcode(db), fileOf(db), sqlite3_errmsg(db));
+  if (e.cause() != DbError::Cause::Other) throw e;
+  throw DbError(std::string(what) + ": " + e.what());
 }
 
 int collateTurkish(void*, int la, const void* a, int lb, const void* b) {
@@ -42,6 +50,35 @@ void trUpperFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 }  // namespace
+
+DbError engineError(int resultCode, const std::string& file, const std::string& detail) {
+  using C = DbError::Cause;
+  switch (resultCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return DbError("Veritabanı dosyası başka bir program tarafından kullanılıyor; beklendi ama "
+                     "serbest kalmadı: " + file, C::Busy);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return DbError("Veritabanı dosyasına yazılamıyor (salt okunur ya da yazma izni yok): " + file,
+                     C::NotWritable);
+    case SQLITE_CANTOPEN:
+      return DbError("Veritabanı dosyası ya da yanındaki geçici günlük dosyası açılamadı (klasöre "
+                     "yazma izni var mı?): " + file, C::NotWritable);
+    case SQLITE_FULL:
+      return DbError("Disk dolu, veritabanına yazılamadı: " + file, C::DiskFull);
+    case SQLITE_IOERR:
+      return DbError("Disk okuma/yazma hatası: " + file, C::DiskIo);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return DbError("Veritabanı dosyası bozuk ya da bir veritabanı değil: " + file, C::Corrupt);
+    case SQLITE_CONSTRAINT:
+      return DbError("Kayıt, tablonun kurallarına aykırı (" + detail + "): " + file);
+    default:
+      return DbError("Veritabanı hatası (" + detail + "): " + file);
+  }
+}
 
 // --- Statement ------------------------------------------------------------------------------
 
@@ -87,13 +124,13 @@ Statement& Statement::bind(int i, Date v) {
 
 bool Statement::step() {
   if (!readOnly_ && Database::writeFaultFor(sqlite3_sql(stmt_)))
-    throw DbError("disk I/O error");
+    throw engineError(SQLITE_IOERR, fileOf(db_), "");
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const std::string msg = sqlite3_errmsg(db_);
+  DbError e = engineError(sqlite3_extended_errcode(db_), fileOf(db_), sqlite3_errmsg(db_));
   sqlite3_reset(stmt_);
-  throw DbError(msg);
+  throw e;
 }
 
 void Statement::run() {
@@ -147,10 +184,10 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& folder, Mode
   const std::string path = (fs::path(folder) / kDatabaseFileName).string();
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
-    const std::string msg = raw ? sqlite3_errmsg(raw) : "bellek yetersiz";
+  if (const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr); rc != SQLITE_OK) {
+    const std::string msg = raw ? engineError(rc, path, sqlite3_errmsg(raw)).what() : "bellek yetersiz";
     sqlite3_close(raw);
-    return Result<std::unique_ptr<Database>>::error("Veritabanı açılamadı: " + path + " (" + msg + ")");
+    return Result<std::unique_ptr<Database>>::error("Veritabanı açılamadı: " + msg);
   }
   std::unique_ptr<Database> db(new Database(raw, folder));
   sqlite3_busy_timeout(raw, 10000);
@@ -160,7 +197,7 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& folder, Mode
   try {
     db->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
   } catch (const DbError& e) {
-    return Result<std::unique_ptr<Database>>::error("Veritabanı açılamadı: " + path + " (" + e.what() + ")");
+    return Result<std::unique_ptr<Database>>::error(std::string("Veritabanı açılamadı: ") + e.what());
   }
   return db;
 }
@@ -171,12 +208,12 @@ std::string Database::filePath() const { return (fs::path(folder_) / kDatabaseFi
 
 void Database::exec(std::string_view sql) {
   const std::string text(sql);
-  if (writeFaultFor(text)) throw DbError("disk I/O error");
+  if (writeFaultFor(text)) throw engineError(SQLITE_IOERR, filePath(), "");
   char* err = nullptr;
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     const std::string msg = err ? err : "bilinmeyen hata";
     sqlite3_free(err);
-    throw DbError(msg);
+    throw engineError(sqlite3_extended_errcode(db_), filePath(), msg);
   }
 }
 

@@ -20,11 +20,24 @@ namespace orv::db {
 inline constexpr const char* kDatabaseFileName = "tables.db";
 
 // An error of the database engine that the caller did not expect (disk full, corrupt file,
-// an SQL mistake). Operations catch it at their boundary and report it as a Status.
+// an SQL mistake). Operations catch it at their boundary and report it as a Status. The
+// engine's errors carry a Turkish text naming the cause and the database file.
 class DbError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Cause { Other, Busy, NotWritable, DiskFull, DiskIo, Corrupt };
+  explicit DbError(const std::string& what, Cause cause = Cause::Other)
+      : std::runtime_error(what), cause_(cause) {}
+  Cause cause() const { return cause_; }
+  // Only a busy database may free itself by waiting; every other cause stays until someone acts.
+  bool passes() const { return cause_ == Cause::Busy; }
+
+ private:
+  Cause cause_;
 };
+
+// The Turkish text and cause of an engine result code (primary or extended) on FILE; DETAIL
+// is the engine's own text, kept for the causes that have no text of their own.
+DbError engineError(int resultCode, const std::string& file, const std::string& detail);
 
 class Statement {
  public:

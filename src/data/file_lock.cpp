@@ -97,6 +97,11 @@ HeldFileLock::~HeldFileLock() {
 }
 
 int liveMarkers(const std::string& folder, const std::string& prefix, const HeldFileLock* except) {
+  return sweepMarkers(folder, prefix, except, {});
+}
+
+int sweepMarkers(const std::string& folder, const std::string& prefix, const HeldFileLock* except,
+                 const std::function<bool(const std::string&)>& stale) {
   std::error_code ec;
   int live = 0;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -110,7 +115,7 @@ int liveMarkers(const std::string& folder, const std::string& prefix, const Held
       continue;
     }
     std::error_code rm;
-    fs::remove(path, rm);  // stale: its holder has ended
+    if (!stale || stale(name)) fs::remove(path, rm);  // stale: its holder has ended
     unlockClose(h);
   }
   return live;

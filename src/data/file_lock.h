@@ -4,6 +4,7 @@
 // workstation, and the company that an instance has active (a file in the company folder).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,5 +29,12 @@ class HeldFileLock {
 // null). Markers left by ended processes are removed on the way.
 int liveMarkers(const std::string& folder, const std::string& prefix,
                 const HeldFileLock* except = nullptr);
+
+// The same, and STALE is called with the file name of each marker whose holder has ended,
+// while this process holds its lock; the marker is removed when STALE returns true. A marker
+// whose name records unfinished work so lets the caller finish it without racing a live
+// holder, and keeps it when that could not be done.
+int sweepMarkers(const std::string& folder, const std::string& prefix, const HeldFileLock* except,
+                 const std::function<bool(const std::string& fileName)>& stale);
 
 }  // namespace orv

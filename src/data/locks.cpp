@@ -133,6 +133,7 @@ Status RecordLocks::acquire(int slot) {
                                   : tableTake(slot, start + options_.acquireTimeout);
     if (answer == LockAnswer::Granted) return Status::ok();
     if (answer == LockAnswer::Abandoned) return Status::error(kAbandonedText);
+    if (answer == LockAnswer::Failed) return Status::error(failure_);
     if (clock_.now() - start > options_.acquireTimeout) return Status::error(kTimeOutText);
     pause(options_.pauseStep * clock_.randomBetween(0, options_.maxPauseSteps));
   }
@@ -232,7 +233,8 @@ LockAnswer RecordLocks::tableTake(int slot, Clock::time_point deadline) {
     bool readFailed = false;
     try {
       row = readSlot(root_, slot);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+      if (!e.passes()) return fail(e);
       readFailed = true;
     }
     if (!readFailed && (!row || !row->held)) break;
@@ -258,9 +260,15 @@ LockAnswer RecordLocks::tableTake(int slot, Clock::time_point deadline) {
     const bool taken = root_.changes() == 1;
     tx.commit();
     return taken ? LockAnswer::Granted : LockAnswer::Refused;
-  } catch (const db::DbError&) {
-    return LockAnswer::Refused;  // busy or failing database: not granted, the caller retries
+  } catch (const db::DbError& e) {
+    if (!e.passes()) return fail(e);
+    return LockAnswer::Refused;  // busy database: not granted, the caller retries
   }
+}
+
+LockAnswer RecordLocks::fail(const db::DbError& e) {
+  failure_ = e.what();
+  return LockAnswer::Failed;
 }
 
 void RecordLocks::tableClear(int slot) {

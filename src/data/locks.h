@@ -6,8 +6,10 @@
 // but "R:1" means the slot was not granted. One request is outstanding at a time; after a
 // failed exchange the connection is reset.
 //
-// Errors of acquire(): "Time-out" when the slot was not granted within the waiting time, and
-// kAbandonedText when the user answered "No" to the waiting question of the table path.
+// Errors of acquire(): "Time-out" when the slot was not granted within the waiting time,
+// kAbandonedText when the user answered "No" to the waiting question of the table path, and
+// at once the database's own text when the LOCK table cannot be written for a cause that
+// waiting does not cure (a read-only root, a full disk, a broken file).
 #pragma once
 
 #include <chrono>
@@ -78,7 +80,7 @@ struct LockSettings {
 LockSettings lockSettingsFor(const Session& session);
 bool usesLockTable(const std::string& hostAddress);
 
-enum class LockAnswer { Granted, Refused, Abandoned };
+enum class LockAnswer { Granted, Refused, Abandoned, Failed };
 
 class RecordLocks {
  public:
@@ -103,6 +105,7 @@ class RecordLocks {
   LockAnswer serverExchange(const std::string& line);
   LockAnswer tableTake(int slot, std::chrono::steady_clock::time_point deadline);
   void tableClear(int slot);
+  LockAnswer fail(const db::DbError& e);
   void pause(std::chrono::milliseconds duration);
   void resetConnection();
 
@@ -114,6 +117,7 @@ class RecordLocks {
   std::function<void()> pump_;
   net::TcpSocket socket_;
   std::string received_;
+  std::string failure_;  // the text of the last Failed answer
 };
 
 // Takes a slot for the lifetime of the guard; check status() before the guarded work.

@@ -2,6 +2,8 @@
 #include "data/parameters.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 #include "common/turkish.h"
@@ -163,7 +165,64 @@ std::optional<Row> currentPrinter(Database& db) {
   return readRow(st, &paramalt());
 }
 
+enum class ValueKind { Text, Integer, Byte, Year, Number };
+
+ValueKind valueKindOf(std::string_view title) {
+  static const std::pair<const char*, ValueKind> kinds[] = {
+      {"Bir Sayfada Yazılacak Satır", ValueKind::Integer},
+      {"Fiş Dökümünde Bir Sayfada Yazılacak Satır", ValueKind::Integer},
+      {"Yatay Sayfada Yazılacak Satır", ValueKind::Integer},
+      {"İki Sayfa Arasındaki Boş Satır", ValueKind::Integer},
+      {"Form Basımlarında Ön İzleme Olsun", ValueKind::Integer},
+      {"Çıktılarda Türkçe Harf Basılsın", ValueKind::Byte},
+      {"Çizgi Kalınlığı", ValueKind::Byte},
+      {"Yuvarlama Şekli (0:Yok, 1:Üste, 2:Alta Tamamla)", ValueKind::Integer},
+      {"Yuvarlama Değeri", ValueKind::Number},
+      {"Grafik Çıktı Sayfa Sol Başlangıç Marjı", ValueKind::Integer},
+      {"Grafik Yatay (X) Çözünürlüğü", ValueKind::Integer},
+      {"Grafik Düşey (Y) Çözünürlüğü", ValueKind::Integer},
+      {"Muhasebe Firması Aktif Yılı", ValueKind::Year},
+      {"Amortisman Hesaplama Aktif Yılı", ValueKind::Year},
+      {"Dosya Tampon Kayıt Sınırı", ValueKind::Integer},
+      {"Genel KDV Oranı", ValueKind::Number},
+      {"Amortisman Hesabında Kullanılacak İz Değeri", ValueKind::Number},
+      {"Sabit Kıymet Bilgileri Kart Düzeninde Görüntülensin (1/0)", ValueKind::Byte}};
+  for (const auto& [t, kind] : kinds)
+    if (title == t) return kind;
+  return ValueKind::Text;
+}
+
+bool inRange(const std::optional<long long>& v, long long low, long long high) {
+  return v && *v >= low && *v <= high;
+}
+
 }  // namespace
+
+Status checkParameterValue(std::string_view title, std::string_view value, char decimalSeparator) {
+  const std::string v(value);
+  const char* shape = nullptr;
+  switch (valueKindOf(title)) {
+    case ValueKind::Text: return Status::ok();
+    case ValueKind::Integer:
+      if (!inRange(toInteger(v), INT_MIN, INT_MAX)) shape = "bir tam sayı";
+      break;
+    case ValueKind::Byte:
+      if (!inRange(toInteger(v), 0, 255)) shape = "0 ile 255 arasında bir tam sayı";
+      break;
+    case ValueKind::Year:
+      if (!inRange(toInteger(v), 1900, 2500)) shape = "1900 ile 2500 arasında bir yıl";
+      break;
+    case ValueKind::Number: {
+      auto n = toFloat(v, decimalSeparator);
+      if (!n) n = toFloat(v, '.');
+      if (!n || !std::isfinite(*n)) shape = "bir sayı";
+      break;
+    }
+  }
+  if (!shape) return Status::ok();
+  return Status::error("\"" + std::string(title) + "\" parametresine " + shape +
+                       " girilmelidir: " + v);
+}
 
 std::vector<ParameterGroup> standardGroups() {
   return {{kGroupGeneral, "Genel Parametreler"},
@@ -227,6 +286,14 @@ bool parameterExists(Database& db, std::string_view title) {
   return st.step();
 }
 
+bool isDefinitionRow(Database& db, std::string_view title) {
+  Statement st = db.prepare(
+      "SELECT 1 FROM paramalt a LEFT JOIN paramtop t ON t.ULAS = a.UlasParamTop WHERE a.Baslik = ?1 "
+      "AND (a.UlasParamTop IN (?2, ?3) OR t.BASLIK = ?4) LIMIT 1");
+  st.bind(1, title).bind(2, kGroupPrinters).bind(3, kGroupPrinterUsers).bind(4, kLabelGroupTitle);
+  return st.step();
+}
+
 Status ensureParameter(Database& db, std::string_view title, std::string_view defaultValue, int group,
                        std::string_view code) {
   if (parameterExists(db, title)) return Status::ok();
@@ -242,6 +309,8 @@ Status storeParameter(Database& db, std::string_view title, std::string_view val
   if (title.empty()) return Status::error("Parametre başlığı boş olamaz.");
   const Row values{{"Baslik", std::string(title)}, {"Deger1", std::string(value)}};
   if (Status s = checkRow(paramalt(), values); !s) return s;
+  const char decimal = separator(readParameter(db, "Sayı Ondalık Simgesi", "."), ' ');
+  if (Status s = checkParameterValue(title, value, decimal); !s) return s;
   if (parameterExists(db, title)) {
     auto r = updateRows(db, paramalt(), Row{{"Baslik", std::string(title)}}, Row{{"Deger1", std::string(value)}});
     return r.status();

@@ -51,11 +51,21 @@ inline constexpr const char* kSharedParameterPathTitle = "Data Parametreler Path
 // Deger1 of the row with exactly this title, or the default when there is none.
 std::string readParameter(Database& params, std::string_view title, std::string_view defaultValue);
 bool parameterExists(Database& params, std::string_view title);
+// True when the row of this title is a printer definition, a printer assignment or a label
+// definition (changed on the parameter screen only with right 2013).
+bool isDefinitionRow(Database& params, std::string_view title);
 // Appends the row (group, code, title, default) unless a row has this title.
 Status ensureParameter(Database& params, std::string_view title, std::string_view defaultValue,
                        int group, std::string_view code);
-// Sets Deger1 of the row with this title, or appends a row with title and value.
+// Sets Deger1 of the row with this title, or appends a row with title and value. A value
+// unfit for a parameter the load reads as a number is refused (checkParameterValue).
 Status storeParameter(Database& params, std::string_view title, std::string_view value);
+
+// What the load makes of a parameter's value: whole numbers for counts and flags, 0 to 255
+// for byte values, 1900 to 2500 for the active years, numbers (with DECIMALSEPARATOR or a
+// point) for the VAT rate, the trace value and the rounding unit; other titles take any text.
+// The refusal names the parameter and the value.
+Status checkParameterValue(std::string_view title, std::string_view value, char decimalSeparator);
 
 // The full load: records the four folders of `values`, ensures the parameters that carry a
 // code, reads every parameter into `values` and selects the printer for `userName`.

@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "common/number_formats.h"
 #include "data/database.h"
+#include "data/file_lock.h"
 #include "data/system_values.h"
 
 namespace orv {
@@ -63,6 +64,9 @@ struct Session {
   std::unique_ptr<db::Database> rootDb;
   std::unique_ptr<db::Database> companyDb;
   std::unique_ptr<db::Database> parameterDb;
+  // This process's active-company marker in the company folder, where the activation took
+  // it (activateAndHoldCompany); the desktop's main window holds its own.
+  std::unique_ptr<HeldFileLock> companyMarker;
 
   bool hasRight(int code) const { return rights.count(code) > 0; }
   bool companyActive() const { return !company.name.empty() && companyDb != nullptr; }

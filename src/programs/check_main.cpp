@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/platform.h"
 #include "data/aliases.h"
 #include "data/integrity_check.h"
 
@@ -26,6 +27,7 @@ std::string folderOf(const std::string& folderOrAlias) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv::restrictNewFilesToGroup();
   std::string target;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {

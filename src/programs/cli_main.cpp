@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/aliases.h"
+#include "common/platform.h"
 #include "programs/cli/command.h"
 
 namespace {
@@ -68,11 +69,17 @@ void printHelp(std::ostream& out) {
   out << "Kullanım: orvdemirbas-cli [--root KLASÖR] [--user AD] KOMUT [ARGÜMANLAR]\n"
          "  --root KLASÖR  kök veri klasörü (verilmezse takma ad deposundaki ORVDEMROOT)\n"
          "  --user AD      kullanıcı girişi; şifre ORVDEMIRBAS_PASSWORD ortam değişkeninden,\n"
-         "                 yoksa standart girdinin ilk satırından okunur\n\nKomutlar:\n";
+         "                 yoksa standart girdinin ilk satırından okunur; komut, ekrandaki\n"
+         "                 aynı işin yetkisini sorar. --user verilmeyen komutlar yönetim\n"
+         "                 komutlarıdır: veri klasörüne erişim yeterlidir.\n\nKomutlar:\n";
   std::vector<const Command*> sorted;
   for (const auto& c : orv::cli::commands()) sorted.push_back(&c);
   std::sort(sorted.begin(), sorted.end(), [](const Command* a, const Command* b) { return a->usage < b->usage; });
-  for (const Command* c : sorted) out << "  " << c->usage << "\n      " << c->help << "\n";
+  for (const Command* c : sorted) {
+    out << "  " << c->usage << "\n      " << c->help << "\n";
+    if (const std::string note = orv::cli::accessNote(c->words); !note.empty())
+      out << "      " << note << "\n";
+  }
 }
 
 int run(const std::vector<std::string>& args) {
@@ -91,6 +98,8 @@ int run(const std::vector<std::string>& args) {
   std::vector<std::string> cmdArgs(rest.begin() + static_cast<long>(cmd->words.size()), rest.end());
   if (g.help || (!cmdArgs.empty() && (cmdArgs[0] == "--help" || cmdArgs[0] == "-h"))) {
     std::cout << "Kullanım: orvdemirbas-cli " << cmd->usage << "\n" << cmd->help << "\n";
+    if (const std::string note = orv::cli::accessNote(cmd->words); !note.empty())
+      std::cout << note << "\n";
     return 0;
   }
   orv::cli::Context ctx{g.root.empty() ? defaultRoot() : g.root, g.user, std::move(cmdArgs),
@@ -101,6 +110,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv::restrictNewFilesToGroup();
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {

@@ -1,12 +1,14 @@
 // orvdemirbas: the desktop program. Options: --root DIR (the root data folder), --demo (a
 // demo root in the user's data folder); the first plain argument is the command-line login
-// "Q_7_KP_482@user@password@company@".
+// "Q_7_KP_482@user@password@company@"; an empty password field takes the password from
+// ORVDEMIRBAS_PASSWORD or leaves it to the login form.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/activation.h"
@@ -14,6 +16,8 @@
 #include "app/screen_settings.h"
 #include "app/screens/message_prompter.h"
 #include "app/screens/untMain.h"
+#include "companies/companies.h"
+#include "common/platform.h"
 #include "app/shell_texts.h"
 #include "data/aliases.h"
 #include "data/data_root.h"
@@ -77,7 +81,9 @@ std::string findManual() {
 // Login with the command-line text when it carries the marker, else with the form.
 bool logIn(orv::Session& session, const std::optional<orv::users::CommandLineLogin>& cmd) {
   TfrmLogin form(*session.rootDb);
-  const bool quiet = cmd && form.tryCommandLine(cmd->user, cmd->password);
+  const bool quiet =
+      cmd && form.tryCommandLine(cmd->user, orv::users::commandLinePassword(
+                                                *cmd, std::getenv(orv::users::kPasswordVariable)));
   if (!quiet && form.exec() != QDialog::Accepted) return false;
   if (!form.user()) return false;
   session.user = *form.user();
@@ -89,6 +95,7 @@ bool logIn(orv::Session& session, const std::optional<orv::users::CommandLineLog
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv::restrictNewFilesToGroup();
   QApplication app(argc, argv);
   QApplication::setApplicationName("OrvDemirbas");
   // No display name: the platform would append it to every caption, and the main window
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   orv::Session session = std::move(opened).value();
+  orv::companies::checkCompanyFolders(*session.rootDb, root->first, prompter);
   if (auto none = orv::users::hasNoUsers(*session.rootDb); none && *none) {
     TfrmYoneticiTanimla admin(*session.rootDb);
     if (admin.exec() != QDialog::Accepted) return 0;

@@ -83,6 +83,13 @@ std::optional<CommandLineLogin> parseCommandLineLogin(std::string_view text) {
   return CommandLineLogin{parts[1], parts[2], parts[3]};
 }
 
+std::optional<std::string> commandLinePassword(const CommandLineLogin& login,
+                                               const char* environmentPassword) {
+  if (!login.password.empty()) return login.password;
+  if (environmentPassword) return std::string(environmentPassword);
+  return std::nullopt;
+}
+
 Result<std::set<int>> loadRights(db::Database& root, long long userId) {
   try {
     std::set<int> granted;

@@ -2,6 +2,7 @@
 // form, the command-line login text, and the rights of the logged-in user for this program.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,6 +56,14 @@ struct CommandLineLogin {
 };
 // The parts when the text has the form above and the right marker; nullopt otherwise.
 std::optional<CommandLineLogin> parseCommandLineLogin(std::string_view text);
+
+// The environment variable that carries the password when the command-line login leaves its
+// password field empty (a password on the command line is visible to every local user).
+inline constexpr const char* kPasswordVariable = "ORVDEMIRBAS_PASSWORD";
+// The password of a command-line login: its own field, or, when that is empty, ENVPASSWORD
+// (the variable's value, null when unset); nullopt when the login form must ask for it.
+std::optional<std::string> commandLinePassword(const CommandLineLogin& login,
+                                               const char* environmentPassword);
 
 // The granted right codes of a user for this program (rows of Yetkiler with program number 4
 // whose Durum is true). A code without a row, or with Durum false, is not in the set.

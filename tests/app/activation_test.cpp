@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "companies/companies.h"
 #include "data/aliases.h"
 #include "data/parameters.h"
 #include "data/rows.h"
@@ -185,4 +186,41 @@ TEST(Activation, StartupUpgradeSkipsARemovedCompany) {
   ASSERT_TRUE(s.isOk()) << s.message();
   EXPECT_EQ(s->rootFolder, root.root());
   EXPECT_TRUE(p.messages.empty());
+}
+
+TEST(Activation, AHeldCompanyIsNeitherRenamedNorDeletedUntilTheSessionEnds) {
+  test::TempDataRoot root;
+  root.addCompany("ACME");
+  auto s = std::make_unique<Session>(root.rootSession());
+  RecordingPrompter prompter;
+  ASSERT_TRUE(activateAndHoldCompany(*s, "ACME", prompter).isOk());
+  ASSERT_TRUE(s->companyMarker);
+
+  auto other = root.openRoot();  // a second program on the same root
+  companies::CompanyContext ctx{*other, root.root(), "", nullptr};
+  EXPECT_TRUE(companies::activeElsewhere(ctx, "ACME"));
+  auto row = *companies::findCompany(*other, "ACME").value();
+  row.set("Adi", "YENI");
+  const auto refused = companies::saveCompany(ctx, row, "ACME", prompter);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.message().find("Başka Bir Programda Aktif"), std::string::npos);
+  EXPECT_FALSE(companies::deleteCompany(ctx, "ACME", prompter));
+  EXPECT_TRUE(std::filesystem::exists(root.companyFolder("ACME")));
+
+  s.reset();  // the batch ends
+  EXPECT_FALSE(companies::activeElsewhere(ctx, "ACME"));
+  EXPECT_TRUE(companies::saveCompany(ctx, row, "ACME", prompter));
+}
+
+TEST(Activation, HoldingACompanyWithoutItsFolderFailsAndMakesNoFolder) {
+  test::TempDataRoot root;
+  root.addCompany("ACME");
+  std::filesystem::rename(root.companyFolder("ACME"), root.companyFolder("ELSE"));
+  Session s = root.rootSession();
+  RecordingPrompter prompter;
+  const Status st = activateAndHoldCompany(s, "ACME", prompter);
+  ASSERT_FALSE(st.isOk());
+  EXPECT_NE(st.message().find(root.companyFolder("ACME")), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(root.companyFolder("ACME")));
+  EXPECT_FALSE(s.companyMarker);
 }

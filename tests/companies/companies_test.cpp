@@ -10,6 +10,9 @@
 #include "data/file_lock.h"
 #include "companies/trash.h"
 #include "data/catalogue.h"
+#include "data/parameters.h"
+#include "fixtures/data_root.h"
+#include "fixtures/process.h"
 #include "fixtures/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -30,20 +33,13 @@ class RecordingPrompter : public Prompter {
   }
 };
 
-// A root folder "DATA" with its template and parameter folders, inside a temporary folder.
+// A data root made by init; the trash in a folder of its own.
 class CompaniesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = tmp.sub("Demirbas/DATA");
-    auto r = db::Database::open(root);
-    rootDb = std::move(r.value());
-    db::createTables(*rootDb, db::FolderKind::Root);
-    auto t = db::Database::open(tmp.sub("Demirbas/DATA/ORNEK"));
-    db::createTables(**t, db::FolderKind::Company);
-    auto p = db::Database::open(tmp.sub("Demirbas/DATA/PARAMETRE"));
-    db::createTables(**p, db::FolderKind::Parameter);
-    (*p)->exec("INSERT INTO paramtop (BASLIK) VALUES ('Genel')");
-    ::setenv("XDG_DATA_HOME", tmp.sub("xdg").c_str(), 1);
+    root = data.root();
+    rootDb = data.openRoot();
+    ::setenv("XDG_DATA_HOME", xdg.str().c_str(), 1);
   }
   CompanyContext ctx(const std::string& active = "") { return {*rootDb, root, active, nullptr}; }
   Result<SaveOutcome> create(const std::string& name) {
@@ -55,25 +51,38 @@ class CompaniesTest : public ::testing::Test {
   }
   std::string folderOf(const std::string& name) { return companyFolder(root, name); }
 
-  test::TempDir tmp;
+  test::TempDataRoot data;
+  test::TempDir xdg;
   std::string root;
   std::unique_ptr<db::Database> rootDb;
   RecordingPrompter prompter;
 };
 
+long long rowCount(db::Database& db, const std::string& table) {
+  auto st = db.prepare("SELECT COUNT(*) FROM " + db::quoteIdent(table));
+  return st.step() ? st.getInt(0) : -1;
+}
+
 TEST_F(CompaniesTest, CreatingMakesTheFolderBesideTheRootWithTemplateAndParameterTables) {
+  auto shared = db::Database::open(data.sharedParameterFolder(), db::Database::Mode::MustExist);
+  ASSERT_TRUE(shared);
+  ASSERT_TRUE(db::storeParameter(**shared, "Genel KDV Oranı", "20"));
+  (*shared)->exec("INSERT INTO DOVIZTOP (KOD, DOVIZ, SEMBOL) VALUES ('TL', 'Türk Lirası', 'TL')");
   auto r = create("Abc");
   ASSERT_TRUE(r) << r.message();
   EXPECT_EQ(*r, SaveOutcome::Created);
   EXPECT_EQ(prompter.messages.back(), "Firma bilgileri oluşturuldu.");
-  EXPECT_EQ(fs::path(folderOf("Abc")), tmp.path() / "Demirbas" / "Abc");
+  EXPECT_EQ(fs::path(folderOf("Abc")), fs::path(data.parent()) / "Abc");
   auto db = db::Database::open(folderOf("Abc"), db::Database::Mode::MustExist);
   ASSERT_TRUE(db);
   EXPECT_TRUE((*db)->hasTable("Kart"));
-  EXPECT_TRUE((*db)->hasTable("PARAMALT"));
-  auto st = (*db)->prepare("SELECT COUNT(*) FROM paramtop");
-  ASSERT_TRUE(st.step());
-  EXPECT_EQ(st.getInt(0), 1);  // parameter rows come along
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Abc")));
+  // Parameters, code lists, currencies and printer groups come from PARAMETRE, not from the
+  // template's empty tables.
+  for (const char* t : {"paramtop", "paramalt", "KodTop", "DOVIZTOP"})
+    EXPECT_EQ(rowCount(**db, t), rowCount(**shared, t)) << t;
+  EXPECT_GT(rowCount(**db, "paramalt"), 20);
+  EXPECT_EQ(db::readParameter(**db, "Genel KDV Oranı", ""), "20");
   auto found = findCompany(*rootDb, "Abc");
   ASSERT_TRUE(found && found->has_value());
   EXPECT_EQ((*found)->get("Unvan"), "Abc A.Ş.");
@@ -107,7 +116,8 @@ TEST_F(CompaniesTest, BadNamesAreRefusedAndNothingIsMade) {
   }
   EXPECT_EQ(checkCompanyName(root, "parametre").message(), "Firma adı PARAMETRE olamaz...");
   EXPECT_TRUE(listCompanies(*rootDb)->empty());
-  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path() / "Demirbas"), {}), 1);  // DATA
+  for (const auto& e : fs::directory_iterator(data.parent()))
+    EXPECT_EQ(e.path().filename(), "DATA");
 }
 
 TEST_F(CompaniesTest, DuplicateNameIsRefusedWithoutRegardToCase) {
@@ -212,7 +222,7 @@ TEST_F(CompaniesTest, DeleteMovesTheFolderToTheTrashWithItsRecord) {
   std::ifstream info(trash / "info" / "Abc.trashinfo");
   std::string all((std::istreambuf_iterator<char>(info)), {});
   EXPECT_NE(all.find("[Trash Info]\nPath=/"), std::string::npos);
-  EXPECT_NE(all.find("/Demirbas/Abc\n"), std::string::npos);
+  EXPECT_NE(all.find(folderOf("Abc") + "\n"), std::string::npos);
   EXPECT_NE(all.find("DeletionDate="), std::string::npos);
 }
 
@@ -267,6 +277,142 @@ TEST(CompanyRowTest, FieldsAreCheckedByTypeAndWidth) {
   EXPECT_FALSE(row.set("Tel1", std::string(16, '1')));
   EXPECT_FALSE(row.set("Ulas", "5"));
   EXPECT_FALSE(row.set("Yok", "5"));
+}
+
+}  // namespace
+
+// --- interrupted creates and renames ---------------------------------------------------------
+// A child run of this test program does one company operation and is killed (_exit) at the
+// first write whose SQL contains the text given, exactly as a kill at that point would leave it.
+
+namespace {
+
+constexpr const char* kKillRootVar = "ORV_KILL_ROOT";
+constexpr const char* kKillAtVar = "ORV_KILL_AT";
+constexpr const char* kKillOpVar = "ORV_KILL_OP";
+
+void killedDuring(const std::string& root, const std::string& op, const std::string& sqlPart) {
+  const auto r = test::runProcess({test::selfExecutable(), "--gtest_filter=CompanyChild.DiesMidway"}, {},
+                                  {{kKillRootVar, root}, {kKillAtVar, sqlPart}, {kKillOpVar, op}});
+  ASSERT_EQ(r.exitCode, 9) << r.out << r.err;
+}
+
+TEST(CompanyChild, DiesMidway) {
+  const char* root = std::getenv(kKillRootVar);
+  if (!root) GTEST_SKIP() << "runs only as a child of the interrupted-work tests";
+  const std::string at = std::getenv(kKillAtVar);
+  auto rootDb = std::move(db::Database::open(root, db::Database::Mode::MustExist).value());
+  db::Database::setWriteFaultHook([at](std::string_view sql) {
+    if (sql.find(at) != std::string_view::npos) std::_Exit(9);
+    return false;
+  });
+  SilentPrompter quiet;
+  CompanyContext ctx{*rootDb, root, "", nullptr};
+  CompanyRow row = newCompanyRow({});
+  if (std::string(std::getenv(kKillOpVar)) == "rename") {
+    row = *findCompany(*rootDb, "Abc").value();
+    row.set("Adi", "Xyz");
+    saveCompany(ctx, row, "Abc", quiet);
+  } else {
+    row.set("Adi", "Abc");
+    saveCompany(ctx, row, "", quiet);
+  }
+  ADD_FAILURE() << "not killed at " << at;
+}
+
+TEST_F(CompaniesTest, CreateKilledWhileCopyingLeavesTheNameFreeAndItsStagingReported) {
+  killedDuring(root, "create", "INSERT INTO main.");
+  EXPECT_FALSE(fs::exists(folderOf("Abc")));
+  auto orphans = orphanFolders(*rootDb, root);
+  ASSERT_TRUE(orphans && orphans->size() == 1u);
+  EXPECT_EQ((*orphans)[0].name.rfind(kStagingPrefix, 0), 0u);
+  EXPECT_FALSE((*orphans)[0].complete);
+  EXPECT_NE(orphanText((*orphans)[0]).find((*orphans)[0].path), std::string::npos);
+  ASSERT_TRUE(create("Abc"));
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Abc")));
+  ASSERT_TRUE(removeOrphanFolder(*rootDb, root, (*orphans)[0].name));
+  EXPECT_TRUE(orphanFolders(*rootDb, root)->empty());
+}
+
+TEST_F(CompaniesTest, CreateKilledBeforeItsRowLeavesAFolderThatTheNextCreateAdopts) {
+  killedDuring(root, "create", "INSERT INTO FIRMA");
+  EXPECT_FALSE(findCompany(*rootDb, "Abc")->has_value());
+  auto orphans = orphanFolders(*rootDb, root);
+  ASSERT_TRUE(orphans && orphans->size() == 1u);
+  EXPECT_EQ((*orphans)[0].path, folderOf("Abc"));
+  EXPECT_TRUE((*orphans)[0].complete);
+  RecordingPrompter atStart;
+  checkCompanyFolders(*rootDb, root, atStart);
+  ASSERT_EQ(atStart.messages.size(), 1u);
+  EXPECT_NE(atStart.messages[0].find(folderOf("Abc")), std::string::npos);
+  auto r = create("Abc");
+  ASSERT_TRUE(r) << r.message();
+  EXPECT_NE(prompter.messages.front().find("firmaya bağlandı: " + folderOf("Abc")), std::string::npos);
+  EXPECT_TRUE(findCompany(*rootDb, "Abc")->has_value());
+  EXPECT_TRUE(orphanFolders(*rootDb, root)->empty());
+}
+
+TEST_F(CompaniesTest, HalfMadeFolderIsRefusedNamingItsPathNotTakenOver) {
+  fs::create_directories(folderOf("Abc"));
+  {
+    auto half = db::Database::open(folderOf("Abc"));
+    db::createTables(**half, db::FolderKind::Parameter);
+  }
+  auto r = create("Abc");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.message().find(folderOf("Abc")), std::string::npos);
+  ASSERT_TRUE(removeOrphanFolder(*rootDb, root, "Abc"));
+  EXPECT_TRUE(create("Abc"));
+}
+
+TEST_F(CompaniesTest, RenameKilledBetweenFolderAndRowIsUndoneAtTheNextStart) {
+  ASSERT_TRUE(create("Abc"));
+  killedDuring(root, "rename", "UPDATE FIRMA");
+  ASSERT_TRUE(fs::exists(folderOf("Xyz")));  // the state the kill left: row Abc, folder Xyz
+  ASSERT_FALSE(fs::exists(folderOf("Abc")));
+  RecordingPrompter atStart;
+  checkCompanyFolders(*rootDb, root, atStart);
+  ASSERT_EQ(atStart.messages.size(), 1u);
+  EXPECT_NE(atStart.messages[0].find("geri alındı (Abc → Xyz)"), std::string::npos);
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Abc")));
+  EXPECT_FALSE(fs::exists(folderOf("Xyz")));
+  auto s = data.session("Abc");
+  EXPECT_EQ(s.company.name, "Abc");
+  atStart.messages.clear();
+  checkCompanyFolders(*rootDb, root, atStart);  // done once
+  EXPECT_TRUE(atStart.messages.empty());
+}
+
+TEST_F(CompaniesTest, RenameWhoseRowWasChangedIsCompletedAtTheNextStart) {
+  ASSERT_TRUE(create("Abc"));
+  const long long ulas = (*findCompany(*rootDb, "Abc"))->ulas;
+  rootDb->prepare("UPDATE FIRMA SET Adi = 'Xyz' WHERE Ulas = ?").bind(1, ulas).run();
+  const std::string marker = std::string(kRenameMarkerPrefix) + std::to_string(ulas) + "-Abc-Xyz-1-2.lock";
+  std::ofstream(fs::path(root) / marker) << "";  // left by a process that has ended
+  RecordingPrompter atStart;
+  finishInterruptedRenames(*rootDb, root, atStart);
+  ASSERT_EQ(atStart.messages.size(), 1u);
+  EXPECT_NE(atStart.messages[0].find("tamamlandı (Abc → Xyz)"), std::string::npos);
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Xyz")));
+  EXPECT_FALSE(fs::exists(fs::path(root) / marker));
+}
+
+TEST_F(CompaniesTest, RenameMarkerOfALiveRenameIsLeftAlone) {
+  ASSERT_TRUE(create("Abc"));
+  const long long ulas = (*findCompany(*rootDb, "Abc"))->ulas;
+  auto live = HeldFileLock::hold(root, std::string(kRenameMarkerPrefix) + std::to_string(ulas) + "-Abc-Xyz-");
+  ASSERT_TRUE(live);
+  fs::rename(folderOf("Abc"), folderOf("Xyz"));  // that rename is between its two steps
+  RecordingPrompter atStart;
+  finishInterruptedRenames(*rootDb, root, atStart);
+  EXPECT_TRUE(atStart.messages.empty());
+  EXPECT_TRUE(fs::exists(folderOf("Xyz")));
+}
+
+TEST_F(CompaniesTest, FiscalYearStartIsAMonth) {
+  CompanyRow row = newCompanyRow({});
+  for (const char* bad : {"0", "13", "-1", "ocak"}) EXPECT_FALSE(row.set("MaliDonemBaslangici", bad)) << bad;
+  for (const char* good : {"1", "12", ""}) EXPECT_TRUE(row.set("MaliDonemBaslangici", good)) << good;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(DataRootTest, FreshRootHasEveryTableAndFieldInOrder) {
   EXPECT_EQ(prompter.said.back().second, "Veri kökü oluşturuldu: " + root());
   expectLayouts(*open(root()), FolderKind::Root);
   expectLayouts(*open(templateFolder(root())), FolderKind::Company);
-  expectLayouts(*open(templateFolder(root())), FolderKind::Parameter);
+  EXPECT_FALSE(open(templateFolder(root()))->hasTable("paramalt"));  // a new company's come from PARAMETRE
   expectLayouts(*open(sharedParameterFolder(root())), FolderKind::Parameter);
   EXPECT_FALSE(open(sharedParameterFolder(root()))->hasTable("Kart"));
   EXPECT_FALSE(open(root())->hasTable("Kart"));

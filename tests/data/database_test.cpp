@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "data/catalogue.h"
 #include "fixtures/temp_dir.h"
 
@@ -92,4 +94,60 @@ TEST(Catalogue, WidthIsCheckedInCharactersNotBytes) {
   const Status s = checkWidth(*firma, "adi", "123456789");
   ASSERT_FALSE(s.isOk());
   EXPECT_EQ(s.message(), "FIRMA tablosunun Adi alanı en çok 8 karakter alabilir (girilen: 9 karakter).");
+}
+
+TEST(Database, EngineErrorsReachUsersAsTurkishCausesNamingTheFile) {
+  struct Case {
+    int code;
+    const char* start;
+    DbError::Cause cause;
+  };
+  const Case cases[] = {
+      {5 /*BUSY*/, "Veritabanı dosyası başka bir program tarafından kullanılıyor", DbError::Cause::Busy},
+      {8 /*READONLY*/, "Veritabanı dosyasına yazılamıyor", DbError::Cause::NotWritable},
+      {8 | (4 << 8) /*READONLY_DBMOVED*/, "Veritabanı dosyasına yazılamıyor", DbError::Cause::NotWritable},
+      {14 /*CANTOPEN*/, "Veritabanı dosyası ya da yanındaki", DbError::Cause::NotWritable},
+      {13 /*FULL*/, "Disk dolu", DbError::Cause::DiskFull},
+      {10 | (3 << 8) /*IOERR_WRITE*/, "Disk okuma/yazma hatası", DbError::Cause::DiskIo},
+      {26 /*NOTADB*/, "Veritabanı dosyası bozuk", DbError::Cause::Corrupt}};
+  for (const Case& c : cases) {
+    const DbError e = engineError(c.code, "/veri/DATA/tables.db", "english text");
+    EXPECT_EQ(std::string(e.what()).rfind(c.start, 0), 0u) << c.code << ": " << e.what();
+    EXPECT_NE(std::string(e.what()).find("/veri/DATA/tables.db"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("english"), std::string::npos) << e.what();
+    EXPECT_EQ(e.cause(), c.cause);
+    EXPECT_EQ(e.passes(), c.cause == DbError::Cause::Busy);
+  }
+}
+
+TEST(Database, AWriteToAReadOnlyDatabaseSaysItIsNotWritable) {
+  test::TempDir dir;
+  auto db = openIn(dir);
+  db->exec("CREATE TABLE t (a INTEGER)");
+  db->exec("PRAGMA query_only = 1");
+  try {
+    db->prepare("INSERT INTO t VALUES (1)").run();
+    FAIL() << "the write went through";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.cause(), DbError::Cause::NotWritable);
+    EXPECT_NE(std::string(e.what()).find(db->filePath()), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("readonly"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Database, ABusyDatabaseSaysAnotherProgramHoldsIt) {
+  test::TempDir dir;
+  auto holder = openIn(dir);
+  holder->exec("CREATE TABLE t (a INTEGER)");
+  auto waiter = openIn(dir);
+  sqlite3_busy_timeout(waiter->handle(), 20);
+  Transaction held(*holder);
+  try {
+    Transaction tx(*waiter);
+    FAIL() << "two writers at once";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.passes());
+    EXPECT_EQ(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(waiter->filePath()), std::string::npos) << e.what();
+  }
 }

@@ -83,6 +83,16 @@ TEST(LockWire, NoHostOrTheLocalAddressMeansTheTable) {
   EXPECT_FALSE(usesLockTable("10.0.0.1"));
 }
 
+TEST_F(TableLocks, AReadOnlyRootIsReportedAtOnceNotAsATimeOut) {
+  root->exec("PRAGMA query_only = 1");
+  auto l = locks();
+  const Status s = l.acquire(kAssetSlot);
+  ASSERT_FALSE(s.isOk());
+  EXPECT_NE(s.message().find("Veritabanı dosyasına yazılamıyor"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find(root->filePath()), std::string::npos) << s.message();
+  EXPECT_TRUE(prompter.questions.empty());  // no waiting question: nothing to wait for
+}
+
 TEST_F(TableLocks, TakingAFreeSlotRecordsTheTimeAndGivingBackClearsIt) {
   setSlot(1, false, "");
   auto l = locks();

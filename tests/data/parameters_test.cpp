@@ -182,3 +182,46 @@ TEST_F(ParametersTest, WithoutAnyDefinitionThePrinterStaysAsItWas) {
   selectPrinter(*db, "ali", p);
   EXPECT_EQ(p.printerName, "önceki");
 }
+
+TEST_F(ParametersTest, ValuesTheLoadReadsAsNumbersAreCheckedWhenStored) {
+  struct Case {
+    const char* title;
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Amortisman Hesaplama Aktif Yılı", "2024", true},
+      {"Amortisman Hesaplama Aktif Yılı", "1900", true},
+      {"Amortisman Hesaplama Aktif Yılı", "2500", true},
+      {"Amortisman Hesaplama Aktif Yılı", "1899", false},
+      {"Amortisman Hesaplama Aktif Yılı", "2501", false},
+      {"Muhasebe Firması Aktif Yılı", "20x4", false},
+      {"Bir Sayfada Yazılacak Satır", "66", true},
+      {"Bir Sayfada Yazılacak Satır", "altmış", false},
+      {"Dosya Tampon Kayıt Sınırı", "99999999999", false},
+      {"Çizgi Kalınlığı", "256", false},
+      {"Çıktılarda Türkçe Harf Basılsın", "0", true},
+      {"Genel KDV Oranı", "18.5", true},
+      {"Genel KDV Oranı", "on sekiz", false},
+      {"Genel KDV Oranı", "inf", false},
+      {"Amortisman Hesabında Kullanılacak İz Değeri", "", false},
+      {"Tarih Ayıracı", "/", true},
+      {"Serbest Başlık", "her şey", true}};
+  for (const Case& c : cases) {
+    const Status s = storeParameter(*db, c.title, c.value);
+    EXPECT_EQ(s.isOk(), c.ok) << c.title << " = " << c.value << ": " << s.message();
+    if (!c.ok) {
+      EXPECT_NE(s.message().find(c.title), std::string::npos) << s.message();
+      EXPECT_NE(readParameter(*db, c.title, ""), c.value);
+    }
+  }
+  EXPECT_EQ(storeParameter(*db, "Amortisman Hesaplama Aktif Yılı", "3000").message(),
+            "\"Amortisman Hesaplama Aktif Yılı\" parametresine 1900 ile 2500 arasında bir yıl "
+            "girilmelidir: 3000");
+}
+
+TEST_F(ParametersTest, ANumberMayUseTheDecimalSeparatorOfTheParameters) {
+  ASSERT_TRUE(storeParameter(*db, "Sayı Ondalık Simgesi", ",").isOk());
+  EXPECT_TRUE(storeParameter(*db, "Genel KDV Oranı", "8,5").isOk());
+  EXPECT_TRUE(storeParameter(*db, "Genel KDV Oranı", "8.5").isOk());
+}

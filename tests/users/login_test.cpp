@@ -95,3 +95,11 @@ TEST(CommandLineLogin, NeedsTheMarkerAndFourPartsEachEndedByAt) {
   EXPECT_FALSE(parseCommandLineLogin("FIRMA1").has_value());
   EXPECT_TRUE(parseCommandLineLogin("Q_7_KP_482@DEMO@@@").has_value());
 }
+
+TEST(CommandLineLogin, AnEmptyPasswordFieldTakesTheEnvironmentsPasswordOrLeavesItToTheForm) {
+  const CommandLineLogin given{"DEMO", "demo", "FIRMA1"}, empty{"DEMO", "", "FIRMA1"};
+  EXPECT_EQ(commandLinePassword(given, "ortam"), "demo");  // the form's own field wins
+  EXPECT_EQ(commandLinePassword(empty, "ortam"), "ortam");
+  EXPECT_EQ(commandLinePassword(empty, ""), "");           // set but empty: an empty password
+  EXPECT_FALSE(commandLinePassword(empty, nullptr).has_value());
+}

@@ -15,6 +15,7 @@ int runImport(Context& ctx) {
   if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
+  if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
   if (!session->hasRight(assets::kRightNewCard))
     return reportFailure(ctx, Status::error(assets::kNoNewCardRight));
   auto cards = db::readKartCsv(*session->companyDb, args->words[0]);
@@ -35,6 +36,7 @@ int runExport(Context& ctx) {
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
+  if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
   try {
     db::exportKartCsv(*session->companyDb, ctx.out);
   } catch (const db::DbError& e) {

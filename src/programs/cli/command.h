@@ -28,6 +28,11 @@ struct Command {
 void registerCommand(Command command);
 const std::vector<Command>& commands();
 
+// Who may run the command, for --help: an administration command (no login; access to the
+// data folder is the boundary), or the rights that --user must hold (the screen's rights for
+// the same work). Empty for a command not in the table.
+std::string accessNote(const std::vector<std::string>& words);
+
 // A file of commands defines one of these at namespace scope.
 struct Registrar {
   explicit Registrar(Command command) { registerCommand(std::move(command)); }

@@ -10,6 +10,9 @@ namespace {
 
 using depreciation::AssetCode;
 
+constexpr int kRightAssetScreens = 20;  // the ledgers are seen from the asset card
+constexpr int kRightBulkRun = 500;
+
 // The --asset option as BOLUM/CODE; nullopt with an error printed when malformed.
 bool readAsset(const Context& ctx, const ParsedArgs& args, std::optional<AssetCode>& asset) {
   if (!args.has("asset")) return true;
@@ -30,15 +33,24 @@ int runExtend(Context& ctx) {
   if (!readAsset(ctx, *args, options.asset)) return 2;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
-  long long cards = 0, periods = 0;
+  // A run over every card is the bulk run (500); one card is its ledger screen (50).
+  if (Status s = requireRights(ctx, *session, {all ? kRightBulkRun : depreciation::kRightLedgerChanges}); !s)
+    return reportFailure(ctx, s);
+  const bool mayChange = session->hasRight(depreciation::kRightLedgerChanges);
+  long long cards = 0, periods = 0, withoutRight = 0;
   const Status s = depreciation::extendLedgers(session.value(), options, [&](const auto& r) {
     ctx.out << r.bolum << "/" << r.sabitKiymet << ": " << r.eklenen << " dönem eklendi; "
             << depreciation::nedenMetni(r) << "\n";
     ++cards;
     periods += r.eklenen;
+    if (!mayChange && r.neden == depreciation::EklemeSonucu::SaltOkunur) ++withoutRight;
   });
   if (!s) return reportFailure(ctx, s);
   ctx.out << cards << " kart, " << periods << " dönem.\n";
+  if (withoutRight > 0)
+    return reportFailure(ctx, Status::error(std::to_string(withoutRight) +
+                                            " kart, amortisman tablosunu değiştirme yetkisi (50) "
+                                            "olmadığı için atlandı."));
   return 0;
 }
 
@@ -51,6 +63,7 @@ int runExport(Context& ctx) {
   if (!readAsset(ctx, *args, asset)) return 2;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
+  if (Status s = requireRights(ctx, *session, {kRightAssetScreens}); !s) return reportFailure(ctx, s);
   const Status s = depreciation::exportLedgers(*session->companyDb, asset, ctx.out);
   return s ? 0 : reportFailure(ctx, s);
 }

@@ -10,8 +10,23 @@
 namespace orv::cli {
 namespace {
 
-// The parameter database chosen by --company (the shared one without it).
-Result<std::unique_ptr<db::Database>> parameterDatabase(const Context& ctx, const std::string& company) {
+// The parameter screen's rights: 2010 to open it, 2013 too for the printer and label
+// definitions (TITLE's row in their groups).
+Status checkParameterRights(const Context& ctx, const Session& session, db::Database& params,
+                            const std::string& title) {
+  if (Status s = requireRights(ctx, session, {2010}); !s) return s;
+  try {
+    if (!db::isDefinitionRow(params, title)) return Status::ok();
+  } catch (const db::DbError& e) {
+    return Status::error(std::string("Parametre okunamadı: ") + e.what());
+  }
+  return requireRights(ctx, session, {2013});
+}
+
+// The parameter database chosen by --company (the shared one without it), the title's
+// rights checked.
+Result<std::unique_ptr<db::Database>> parameterDatabase(const Context& ctx, const std::string& company,
+                                                        const std::string& title) {
   using R = Result<std::unique_ptr<db::Database>>;
   auto session = openRootSession(ctx, /*needLogin=*/false);
   if (!session) return session.status();
@@ -24,6 +39,7 @@ Result<std::unique_ptr<db::Database>> parameterDatabase(const Context& ctx, cons
   auto db = db::Database::open(folder, db::Database::Mode::MustExist);
   if (!db) return db.status();
   if (!db.value()->hasTable("paramalt")) return R::error("Parametre tabloları bulunamadı: " + folder);
+  if (Status s = checkParameterRights(ctx, *session, *db.value(), title); !s) return s;
   return db;
 }
 
@@ -33,7 +49,7 @@ int runGet(Context& ctx) {
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1) return reportUsage(ctx, usage);
   const std::string& title = args->words[0];
-  auto db = parameterDatabase(ctx, args->option("company"));
+  auto db = parameterDatabase(ctx, args->option("company"), title);
   if (!db) return reportFailure(ctx, db.status());
   if (db::parameterExists(*db.value(), title)) {
     ctx.out << db::readParameter(*db.value(), title, "") << "\n";
@@ -51,7 +67,7 @@ int runSet(Context& ctx) {
   auto args = parseArgs(ctx.args, {"company"});
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 2) return reportUsage(ctx, usage);
-  auto db = parameterDatabase(ctx, args->option("company"));
+  auto db = parameterDatabase(ctx, args->option("company"), args->words[0]);
   if (!db) return reportFailure(ctx, db.status());
   try {
     if (Status s = db::storeParameter(*db.value(), args->words[0], args->words[1]); !s)

@@ -13,6 +13,8 @@ int runImport(Context& ctx) {
   if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
+  if (Status s = requireRights(ctx, *session, {definitions::kRightRevaluationTable}); !s)
+    return reportFailure(ctx, s);
   auto saved = definitions::importRevaluationRates(session.value(), args->words[0]);
   if (!saved) return reportFailure(ctx, saved.status());
   ctx.out << *saved << " oran kaydedildi.\n";
@@ -26,6 +28,8 @@ int runExport(Context& ctx) {
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
+  if (Status s = requireRights(ctx, *session, {definitions::kRightRevaluationTable}); !s)
+    return reportFailure(ctx, s);
   try {
     definitions::exportRevaluationRates(*session->parameterDb, ctx.out);
   } catch (const db::DbError& e) {

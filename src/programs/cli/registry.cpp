@@ -9,7 +9,44 @@ std::vector<Command>& registry() {
   return list;
 }
 
+constexpr const char* kAdministration =
+    "Yönetim komutu: kullanıcı girişi yok, veri klasörüne erişim yeterli.";
+
+std::string optionalLogin(const std::string& rights) {
+  return "--user olmadan yönetim komutu; --user ile yetki " + rights + ".";
+}
+
+std::string requiredLogin(const std::string& rights) {
+  return "Kullanıcı girişi gerekir (--user); yetki " + rights + ".";
+}
+
 }  // namespace
+
+std::string accessNote(const std::vector<std::string>& words) {
+  static const std::vector<std::pair<std::vector<std::string>, std::string>> notes = {
+      {{"init"}, kAdministration},
+      {{"user", "add"}, kAdministration},
+      {{"user", "passwd"}, kAdministration},
+      {{"user", "grant"}, kAdministration},
+      {{"user", "revoke"}, kAdministration},
+      {{"user", "list"}, kAdministration},
+      {{"company", "create"}, optionalLogin("800 ve 805")},
+      {{"company", "set"}, optionalLogin("800 ve 810")},
+      {{"company", "list"}, optionalLogin("800")},
+      {{"company", "orphans"}, optionalLogin("800; --remove ile 815 de")},
+      {{"param", "get"}, optionalLogin("2010")},
+      {{"param", "set"}, optionalLogin("2010; yazıcı ve etiket tanımlarında 2013 de")},
+      {{"ledger", "export"}, optionalLogin("20")},
+      {{"asset", "export"}, optionalLogin("20")},
+      {{"rates", "export"}, optionalLogin("2040")},
+      {{"ledger", "extend"},
+       requiredLogin("500 (--all) ya da 50 (--asset); 50 olmadan atlanan kart varsa çıkış kodu 1")},
+      {{"asset", "import"}, requiredLogin("20 ve 30")},
+      {{"rates", "import"}, requiredLogin("2040 ve 2043")}};
+  for (const auto& [w, note] : notes)
+    if (w == words) return note;
+  return {};
+}
 
 void registerCommand(Command command) { registry().push_back(std::move(command)); }
 const std::vector<Command>& commands() { return registry(); }

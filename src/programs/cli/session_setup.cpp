@@ -6,6 +6,7 @@
 #include <istream>
 
 #include "app/activation.h"
+#include "companies/companies.h"
 #include "users/login.h"
 
 namespace orv::cli {
@@ -35,6 +36,8 @@ Result<Session> openRootSession(const Context& ctx, bool needLogin) {
   if (ctx.root.empty()) return Result<Session>::error("Kök veri klasörü belirtilmedi (--root).");
   auto session = openRoot(ctx.root, /*aliasFile=*/"");
   if (!session) return session;
+  CliPrompter prompter(ctx.out, ctx.err);
+  companies::finishInterruptedRenames(*session->rootDb, ctx.root, prompter);
   if (!needLogin && ctx.user.empty()) return session;
   if (ctx.user.empty()) return Result<Session>::error("Bu komut için kullanıcı girişi gerekli (--user AD).");
   auto password = readLoginPassword(ctx);
@@ -48,8 +51,15 @@ Result<Session> openCompanySession(const Context& ctx, const std::string& compan
   auto session = openRootSession(ctx, needLogin);
   if (!session) return session;
   CliPrompter prompter(ctx.out, ctx.err);
-  if (Status st = activateCompany(session.value(), company, prompter); !st) return st;
+  if (Status st = activateAndHoldCompany(session.value(), company, prompter); !st) return st;
   return session;
+}
+
+Status requireRights(const Context& ctx, const Session& session, std::initializer_list<int> codes) {
+  if (ctx.user.empty()) return Status::ok();
+  for (int code : codes)
+    if (!session.hasRight(code)) return Status::error(users::kNoRightText);
+  return Status::ok();
 }
 
 int reportFailure(const Context& ctx, const Status& status) {

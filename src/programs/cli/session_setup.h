@@ -2,6 +2,7 @@
 // sessions on the root or on an activated company.
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -31,10 +32,16 @@ class CliPrompter : public Prompter {
 Result<std::string> readLoginPassword(const Context& ctx);
 
 // A session on the root data folder. With needLogin, or whenever --user was given, the user
-// logs in (user and rights in the session). The command line repoints no aliases.
+// logs in (user and rights in the session). The command line repoints no aliases. Renames
+// that an ended process left half done are finished first (told on stderr).
 Result<Session> openRootSession(const Context& ctx, bool needLogin);
-// The same, with the company activated.
+// The same, with the company activated; the session holds the company's active marker, so
+// the company is neither renamed nor deleted while the command runs.
 Result<Session> openCompanySession(const Context& ctx, const std::string& company, bool needLogin);
+
+// With --user the command checks the rights the screen checks for the same work (all of
+// CODES); without --user it is an administration command and checks none.
+Status requireRights(const Context& ctx, const Session& session, std::initializer_list<int> codes);
 
 // Prints the failure on stderr and gives the exit code 1.
 int reportFailure(const Context& ctx, const Status& status);

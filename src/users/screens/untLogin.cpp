@@ -52,11 +52,15 @@ TfrmLogin::TfrmLogin(orv::db::Database& root, QWidget* parent)
   connect(btKapat, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TfrmLogin::tryCommandLine(const std::string& user, const std::string& password) {
+bool TfrmLogin::tryCommandLine(const std::string& user, const std::optional<std::string>& password) {
   const int index = userBox_->findText(QString::fromStdString(user), Qt::MatchExactly);
   if (index < 0) return false;  // not in the list: the form is shown as usual
   userBox_->setCurrentIndex(index);
-  auto r = orv::users::login(root_, user, password);
+  if (!password) {
+    passwordBox_->setFocus();
+    return false;
+  }
+  auto r = orv::users::login(root_, user, *password);
   if (!r) return false;
   user_ = *r;
   return true;

@@ -19,8 +19,9 @@ class TfrmLogin : public QDialog {
  public:
   TfrmLogin(orv::db::Database& root, QWidget* parent = nullptr);
 
-  // Checks the command-line user and password once; true when they log in.
-  bool tryCommandLine(const std::string& user, const std::string& password);
+  // Checks the command-line user and password once; true when they log in. The user is
+  // chosen in the list either way; without a password the password box waits for it.
+  bool tryCommandLine(const std::string& user, const std::optional<std::string>& password);
   // The user of a successful login.
   const std::optional<orv::KullaniciBilgileri>& user() const { return user_; }
   // For tests: the boxes and the button.

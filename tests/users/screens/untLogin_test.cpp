@@ -41,6 +41,15 @@ class LoginFormTest : public QObject {
     QVERIFY(!other.user());
   }
 
+  void commandLineWithoutPasswordChoosesTheUserAndLeavesThePasswordToTheForm() {
+    TfrmLogin form(*root);
+    QVERIFY(!form.tryCommandLine("AYSE", std::nullopt));  // AYSE's stored password is empty
+    QVERIFY(!form.user());
+    QCOMPARE(form.userBox()->currentText(), QString("AYSE"));
+    form.giris();  // the user presses "Giriş" with the empty box
+    QVERIFY(form.user().has_value());
+  }
+
   void twoWrongPasswordsThenTheRightOneLogIn() {
     TfrmLogin form(*root);
     form.userBox()->setCurrentText("ALI");
