@@ -38,6 +38,11 @@ bool setBlocking(NativeSocket s, bool blocking) {
 }
 int pollSockets(PollFd* fds, size_t count, int ms) { return WSAPoll(fds, static_cast<ULONG>(count), ms); }
 bool connectPending() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+bool wouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+bool acceptIsTransient() {
+  const int e = WSAGetLastError();
+  return e == WSAEWOULDBLOCK || e == WSAECONNRESET || e == WSAEINTR;
+}
 constexpr int kSendFlags = 0;
 bool isValid(NativeSocket s) { return s != INVALID_SOCKET; }
 #else
@@ -50,6 +55,9 @@ bool setBlocking(NativeSocket s, bool blocking) {
 }
 int pollSockets(PollFd* fds, size_t count, int ms) { return ::poll(fds, count, ms); }
 bool connectPending() { return errno == EINPROGRESS; }
+bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+// A connection that ended before it was taken, or a signal: nothing to back off from.
+bool acceptIsTransient() { return wouldBlock() || errno == ECONNABORTED || errno == EPROTO; }
 constexpr int kSendFlags = MSG_NOSIGNAL;
 bool isValid(NativeSocket s) { return s >= 0; }
 #endif
@@ -170,9 +178,54 @@ TcpSocket::Read TcpSocket::receive(std::string& appendTo, std::chrono::milliseco
   if (ready < 0) return Read::Closed;
   char buffer[1024];
   const auto got = ::recv(native(handle_), buffer, static_cast<int>(std::min(max, sizeof buffer)), 0);
+  if (got < 0 && wouldBlock()) return Read::Timeout;
   if (got <= 0) return Read::Closed;
   appendTo.append(buffer, static_cast<size_t>(got));
   return Read::Data;
+}
+
+bool TcpSocket::sendPending(std::string& pending) {
+  size_t done = 0;
+  while (isOpen() && done < pending.size()) {
+    const auto sent = ::send(native(handle_), pending.data() + done,
+                             static_cast<int>(pending.size() - done), kSendFlags);
+    if (sent < 0 && wouldBlock()) break;
+    if (sent <= 0) return false;
+    done += static_cast<size_t>(sent);
+  }
+  pending.erase(0, done);
+  return isOpen();
+}
+
+bool TcpSocket::setNonBlocking() { return isOpen() && setBlocking(native(handle_), false); }
+
+bool TcpSocket::setSendBufferSize(int bytes) {
+  return isOpen() && setsockopt(native(handle_), SOL_SOCKET, SO_SNDBUF,
+                                reinterpret_cast<const char*>(&bytes), sizeof bytes) == 0;
+}
+
+bool TcpSocket::setKeepAlive(std::chrono::seconds idle) {
+  if (!isOpen()) return false;
+  const NativeSocket s = native(handle_);
+  const int on = idle.count() > 0 ? 1 : 0;
+  if (setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof on) != 0)
+    return false;
+  if (!on) return true;
+  bool ok = true;
+  const auto option = [&](int name, int value) {
+    ok = setsockopt(s, IPPROTO_TCP, name, reinterpret_cast<const char*>(&value), sizeof value) == 0 && ok;
+  };
+#ifdef TCP_KEEPIDLE
+  option(TCP_KEEPIDLE, static_cast<int>(std::min<long long>(idle.count(), 32767)));
+#endif
+#ifdef TCP_KEEPINTVL
+  option(TCP_KEEPINTVL, 10);
+#endif
+#ifdef TCP_KEEPCNT
+  option(TCP_KEEPCNT, 3);
+#endif
+  (void)option;
+  return ok;
 }
 
 void TcpSocket::close() {
@@ -201,7 +254,7 @@ Result<TcpListener> TcpListener::listen(const std::string& address, const std::s
   int one = 1;
   if (isValid(s)) setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
   const bool bound = isValid(s) && ::bind(s, list->ai_addr, static_cast<int>(list->ai_addrlen)) == 0 &&
-                     ::listen(s, 16) == 0;
+                     ::listen(s, 16) == 0 && setBlocking(s, false);
   freeaddrinfo(list);
   if (!bound) {
     if (isValid(s)) closeNative(s);
@@ -218,9 +271,13 @@ Result<TcpListener> TcpListener::listen(const std::string& address, const std::s
   return listener;
 }
 
-TcpSocket TcpListener::accept() {
+TcpSocket TcpListener::accept(AcceptFailure* failure) {
   NativeSocket s = ::accept(native(handle_), nullptr, nullptr);
+  if (failure)
+    *failure = isValid(s) ? AcceptFailure::None
+               : acceptIsTransient() ? AcceptFailure::NothingWaiting : AcceptFailure::Failed;
   if (!isValid(s)) return TcpSocket();
+  setBlocking(s, true);  // not inherited everywhere, and callers expect a blocking socket
   int one = 1;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
   return TcpSocket(static_cast<SocketHandle>(s));
@@ -238,6 +295,22 @@ std::vector<SocketHandle> waitReadable(const std::vector<SocketHandle>& handles,
   for (size_t i = 0; i < fds.size(); ++i)
     if (fds[i].revents != 0) ready.push_back(handles[i]);
   return ready;
+}
+
+bool waitReady(std::vector<WaitEntry>& entries, std::chrono::milliseconds timeout) {
+  std::vector<PollFd> fds(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    fds[i].fd = native(entries[i].handle);
+    fds[i].events = static_cast<short>((entries[i].wantRead ? POLLIN : 0) |
+                                       (entries[i].wantWrite ? POLLOUT : 0));
+  }
+  const int ready = pollSockets(fds.data(), fds.size(), toMs(timeout));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const short got = ready > 0 ? fds[i].revents : 0;
+    entries[i].readable = (got & (POLLIN | POLLHUP | POLLERR)) != 0;
+    entries[i].writable = (got & (POLLOUT | POLLERR)) != 0;
+  }
+  return ready > 0;
 }
 
 }  // namespace orv::net

@@ -37,9 +37,18 @@ class TcpSocket {
   bool isOpen() const { return handle_ != kNoSocket; }
   SocketHandle handle() const { return handle_; }
   bool sendAll(std::string_view data);
+  // For a non-blocking socket: sends what the socket takes now and removes it from PENDING;
+  // false when the connection has ended.
+  bool sendPending(std::string& pending);
+  bool setNonBlocking();
+  bool setSendBufferSize(int bytes);  // a fixed kernel buffer in place of a growing one
+  // TCP keepalive probes after IDLE without traffic (then every 10 s, 3 unanswered end the
+  // connection), so a peer that vanished is noticed; zero switches them off.
+  bool setKeepAlive(std::chrono::seconds idle);
 
   enum class Read { Data, Timeout, Closed };
-  // Appends what arrives within the time (at most MAX bytes); Closed on end or error.
+  // Appends what arrives within the time (at most MAX bytes); Closed on end or error,
+  // Timeout also when a non-blocking socket has nothing after all.
   Read receive(std::string& appendTo, std::chrono::milliseconds timeout, size_t max = 1024);
   void close();
 
@@ -59,11 +68,13 @@ class TcpListener {
   ~TcpListener();
 
   // Listens on ADDRESS (numeric or a host name) and PORT (number or service name; "0": any
-  // free port, see port()).
+  // free port, see port()). The listening socket does not block: accept() never waits.
   static Result<TcpListener> listen(const std::string& address, const std::string& port);
   SocketHandle handle() const { return handle_; }
   int port() const { return port_; }
-  TcpSocket accept();  // a closed socket when no connection could be taken
+  enum class AcceptFailure { None, NothingWaiting, Failed };  // Failed: out of descriptors, ...
+  // A closed socket when no connection could be taken; FAILURE (may be null) says why.
+  TcpSocket accept(AcceptFailure* failure = nullptr);
 
  private:
   SocketHandle handle_ = kNoSocket;
@@ -74,5 +85,16 @@ class TcpListener {
 // time; empty when none.
 std::vector<SocketHandle> waitReadable(const std::vector<SocketHandle>& handles,
                                        std::chrono::milliseconds timeout);
+
+// One socket of a wait on several: what to wait for, and what was found.
+struct WaitEntry {
+  SocketHandle handle = kNoSocket;
+  bool wantRead = true;
+  bool wantWrite = false;
+  bool readable = false;  // data, a connection, an end or an error
+  bool writable = false;
+};
+// Fills in readable and writable of ENTRIES within the time; false when nothing was ready.
+bool waitReady(std::vector<WaitEntry>& entries, std::chrono::milliseconds timeout);
 
 }  // namespace orv::net

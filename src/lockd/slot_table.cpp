@@ -34,19 +34,24 @@ std::string SlotTable::handleLine(ConnectionId connection, std::string_view line
   const Key key{request.company, request.slot};
   const auto held = holders_.find(key);
   if (request.take) {
-    if (held != holders_.end() && held->second != connection) return "R:0";
-    holders_[key] = connection;
+    if (held != holders_.end()) return held->second == connection ? "R:1" : "R:0";
+    size_t& count = heldBy_[connection];
+    if (count >= slotsPerConnection_) return "R:0";
+    ++count;
+    holders_.emplace(key, connection);
     return "R:1";
   }
   if (held == holders_.end()) return "R:1";
   if (held->second != connection) return "R:0";
   holders_.erase(held);
+  if (--heldBy_[connection] == 0) heldBy_.erase(connection);
   return "R:1";
 }
 
 void SlotTable::disconnect(ConnectionId connection) {
   for (auto it = holders_.begin(); it != holders_.end();)
     it = it->second == connection ? holders_.erase(it) : std::next(it);
+  heldBy_.erase(connection);
 }
 
 }  // namespace orv::lockd
