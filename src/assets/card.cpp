@@ -3,9 +3,12 @@
 // ledger summary, transfer, exit and count fields written elsewhere are never overwritten.
 #include "assets/card.h"
 
+#include <array>
+#include <functional>
 #include <set>
 
 #include "common/turkish.h"
+#include "data/kart_csv.h"
 #include "data/parameters.h"
 #include "depreciation/engine.h"
 
@@ -251,38 +254,82 @@ Status KartDuzeniKaydet(Session& session, int duzen) {
   }
 }
 
-Result<int> KartlariKaydet(Session& session, locks::RecordLocks& locks, std::vector<KartRow> kartlar) {
-  using R = Result<int>;
+namespace {
+
+// Code values of the department and the four special codes that their code lists (001 to 005)
+// do not hold, each told once.
+class BilinmeyenKodlar {
+ public:
+  explicit BilinmeyenKodlar(const CodeLists& lists) {
+    for (size_t i = 0; i < kFields.size(); ++i)
+      for (const auto& entry : lists.codes[i]) known_[i].insert(entry.substr(0, entry.find('=')));
+  }
+
+  void denetle(const KartRow& k, int satir, std::vector<std::string>& uyarilar) {
+    const std::string* values[] = {&k.Bolum, &k.Ozel1, &k.Ozel2, &k.Ozel3, &k.Ozel4};
+    for (size_t i = 0; i < kFields.size(); ++i) {
+      const std::string& v = *values[i];
+      if (v.empty() || known_[i].count(v) || !told_[i].insert(v).second) continue;
+      uyarilar.push_back(std::string(kFields[i]) + " değeri \"" + v +
+                         "\" kod listesinde yok (ilk olarak satır " + std::to_string(satir) + ").");
+    }
+  }
+
+ private:
+  static constexpr std::array<const char*, 5> kFields = {"Bölüm", "Özel Kod-1", "Özel Kod-2",
+                                                         "Özel Kod-3", "Özel Kod-4"};
+  std::array<std::set<std::string>, 5> known_, told_;
+};
+
+// Reads every card; `save` receives each sound card while the file has shown no problem.
+void kartlariOku(db::KartCsvReader& okuyucu, csv::ImportSummary& sonuc, BilinmeyenKodlar& kodlar,
+                 const std::function<void(const KartRow&)>& save) {
+  okuyucu.reportTo(sonuc);
+  KartRow kart;
+  int satir = 0;
+  while (okuyucu.next(kart, satir)) {
+    ++sonuc.rows;
+    kodlar.denetle(kart, satir, sonuc.warnings);
+    if (save && sonuc.problemCount == 0) save(kart);
+  }
+}
+
+}  // namespace
+
+Result<csv::ImportSummary> KartlariAktar(Session& session, locks::RecordLocks& locks,
+                                         const std::string& path, const AktarimSecenekleri& o) {
+  using R = Result<csv::ImportSummary>;
   if (!session.hasRight(kRightNewCard)) return R::error(kNoNewCardRight);
-  auto lineError = [](size_t i, const std::string& text) {
-    return R::error("Satır " + std::to_string(i + 2) + ": " + text);
-  };
-  std::set<std::pair<std::string, std::string>> codes;
-  for (size_t i = 0; i < kartlar.size(); ++i) {
-    if (Status s = KartKontrol(kartlar[i]); !s) return lineError(i, s.message());
-    if (!codes.insert({kartlar[i].Bolum, kartlar[i].SabitKiymet}).second)
-      return lineError(i, kodKullanilmisMesaji(kartlar[i].SabitKiymet));
-  }
-  locks::SlotGuard guard(locks, locks::kAssetSlot);
-  if (!guard.status()) {
-    if (guard.status().message() == locks::kTimeOutText) return R::error(kLockTimeOut);
-    return guard.status();
-  }
+  db::Database& db = *session.companyDb;
   try {
-    db::KartRepository repo(*session.companyDb);
+    auto okuyucu = db::KartCsvReader::open(db, path, o.kodlama);
+    if (!okuyucu) return okuyucu.status();
+    csv::ImportSummary sonuc;
+    if (!(*okuyucu)->encodingNotice().empty()) sonuc.warnings.push_back((*okuyucu)->encodingNotice());
+    BilinmeyenKodlar kodlar(session.codeLists);
+    if (o.deneme) {
+      kartlariOku(**okuyucu, sonuc, kodlar, nullptr);
+      return sonuc;
+    }
+    locks::SlotGuard guard(locks, locks::kAssetSlot);
+    if (!guard.status()) {
+      if (guard.status().message() == locks::kTimeOutText) return R::error(kLockTimeOut);
+      return guard.status();
+    }
+    db::KartRepository repo(db);
     const std::string stamp = depreciation::damgaMetni(DateTime::now());
-    db::Transaction tx(*session.companyDb);
-    // The uniqueness test runs while the lock is held.
-    for (size_t i = 0; i < kartlar.size(); ++i)
-      if (repo.findByCode(kartlar[i].Bolum, kartlar[i].SabitKiymet))
-        return lineError(i, kodKullanilmisMesaji(kartlar[i].SabitKiymet));
-    for (const auto& k : kartlar) kartEkle(repo, k, session.user.id, stamp);
-    tx.commit();
+    db::Transaction tx(db);
+    kartlariOku(**okuyucu, sonuc, kodlar,
+                [&](const KartRow& k) { kartEkle(repo, k, session.user.id, stamp); });
+    if (sonuc.problemCount == 0) {
+      tx.commit();
+      sonuc.saved = true;
+    }
+    return sonuc;
   } catch (const db::DbError& e) {
     if (isUniqueViolation(e)) return R::error("Kartlar saklanamadı: kodlardan biri başka bir kayıtta kullanılmış.");
     return R::error(std::string(kSaveFailed) + ": " + e.what());
   }
-  return static_cast<int>(kartlar.size());
 }
 
 }  // namespace orv::assets

@@ -10,6 +10,7 @@
 #include "common/prompter.h"
 #include "data/session.h"
 #include "common/result.h"
+#include "data/csv_text.h"
 #include "data/kart_repository.h"
 #include "data/locks.h"
 
@@ -113,10 +114,18 @@ Status AktifYilKaydet(Session& session, int yil);
 // The asset screen's layout flag (1 card, 0 browser) in the session and its parameter.
 Status KartDuzeniKaydet(Session& session, int duzen);
 
-// Batch save of new cards (the command line's import): right 30, the card checks and unused
-// codes (in the table and among the cards) for every card before anything is written, then
-// all cards under lock slot 1 in one transaction. Refusals name the card's line (first card
-// line 2). The number of cards saved.
-Result<int> KartlariKaydet(Session& session, locks::RecordLocks& locks, std::vector<db::KartRow> kartlar);
+struct AktarimSecenekleri {
+  csv::Encoding kodlama = csv::Encoding::Auto;
+  bool deneme = false;  // a dry run: every row read and checked, nothing written
+};
+
+// The command line's import of new cards from a CSV file (db::KartCsvReader): right 30, then
+// under lock slot 1 and in one transaction every sound card is saved as it is read, stamped
+// with the user and the time; the code test runs under the lock. Any problem in the file
+// rolls everything back. A dry run checks the same way without the lock and writes nothing.
+// Department and special code values missing from their code lists are warned about once
+// each. Errors: no right, an unreadable file or header, the lock not granted.
+Result<csv::ImportSummary> KartlariAktar(Session& session, locks::RecordLocks& locks,
+                                    const std::string& path, const AktarimSecenekleri& secenekler);
 
 }  // namespace orv::assets

@@ -129,6 +129,8 @@ const FieldDef* TableDef::field(std::string_view n) const {
 }
 
 int TableDef::fieldIndex(std::string_view n) const {
+  for (size_t i = 0; i < fields.size(); ++i)  // the program's own spelling first: no case folding
+    if (fields[i].name == n) return static_cast<int>(i);
   for (size_t i = 0; i < fields.size(); ++i)
     if (sameName(fields[i].name, n)) return static_cast<int>(i);
   return -1;
@@ -207,9 +209,12 @@ Status checkWidth(const TableDef& t, std::string_view fieldName, std::string_vie
   if (!f || f->type != FieldType::Text) return Status::ok();
   const size_t len = charLength(value);
   if (len <= static_cast<size_t>(f->width)) return Status::ok();
-  return Status::error(t.name + " tablosunun " + f->name + " alanı en çok " +
-                       std::to_string(f->width) + " karakter alabilir (girilen: " +
-                       std::to_string(len) + " karakter).");
+  return Status::error(t.name + " tablosunun " + f->name + " alanı " + tooWideText(f->width, len));
+}
+
+std::string tooWideText(int width, size_t length) {
+  return "en çok " + std::to_string(width) + " karakter alabilir (girilen: " +
+         std::to_string(length) + " karakter).";
 }
 
 }  // namespace orv::db

@@ -51,5 +51,7 @@ void createTables(Database& db, FolderKind kind);
 
 // A text too wide for its field: the Turkish message naming table and field, else ok.
 Status checkWidth(const TableDef& t, std::string_view field, std::string_view value);
+// "en çok 40 karakter alabilir (girilen: 41 karakter)."
+std::string tooWideText(int width, size_t length);
 
 }  // namespace orv::db

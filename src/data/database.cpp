@@ -190,7 +190,8 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& folder, Mode
     return Result<std::unique_ptr<Database>>::error("Veritabanı açılamadı: " + msg);
   }
   std::unique_ptr<Database> db(new Database(raw, folder));
-  sqlite3_busy_timeout(raw, 10000);
+  // Another process's read or write is waited for as long as a lock slot is (about 30 s).
+  sqlite3_busy_timeout(raw, 30000);
   sqlite3_create_collation_v2(raw, "TR", SQLITE_UTF8, nullptr, collateTurkish, nullptr);
   sqlite3_create_function_v2(raw, "TR_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              trUpperFunction, nullptr, nullptr, nullptr);

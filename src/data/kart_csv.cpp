@@ -1,21 +1,33 @@
-// CSV export and all-or-nothing import of asset cards.
+// CSV export and the checked, streaming reading of asset cards.
 #include "data/kart_csv.h"
 
+#include <sqlite3.h>
+
 #include <climits>
+#include <cmath>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 
 #include "common/codes.h"
 #include "common/turkish.h"
-#include "data/csv_text.h"
-#include "data/kart_repository.h"
+#include "data/catalogue.h"
 
 namespace orv::db {
 namespace {
 
 using Fields = std::vector<RowField<KartRow>>;
 
-std::string cellText(const KartRow& row, const RowField<KartRow>& f) {
+constexpr int kStampColumn = -1;
+constexpr size_t kCardsPerSlice = 256;
+
+bool isStamp(std::string_view name) {
+  return name == "CreateBy" || name == "CreateDate" || name == "ModifiedBy" ||
+         name == "ModifiedDate";
+}
+
+std::string cellText(const KartRow& row, const RowField<KartRow>& f, const csv::Writer& w) {
   return std::visit(
       [&](auto member) -> std::string {
         const auto& v = row.*member;
@@ -23,80 +35,82 @@ std::string cellText(const KartRow& row, const RowField<KartRow>& f) {
         if constexpr (std::is_same_v<T, std::string>)
           return v;
         else if constexpr (std::is_same_v<T, double>)
-          return csv::formatNumber(v);
+          return w.number(v);
         else if constexpr (std::is_same_v<T, bool>)
           return v ? "1" : "0";
         else if constexpr (std::is_same_v<T, Date>)
-          return csv::formatDate(v);
+          return w.date(v);
         else
           return std::to_string(v);
       },
       f.member);
 }
 
-// Stores the text of one cell into the row; false when it is no value of the field's type.
-bool setCell(KartRow& row, const RowField<KartRow>& f, const std::string& text) {
+// Stores the text of one cell into the row; the problem when it is no value of the field.
+std::optional<std::string> setCell(KartRow& row, const RowField<KartRow>& f, const std::string& text,
+                                   bool decimalComma) {
   return std::visit(
-      [&](auto member) -> bool {
+      [&](auto member) -> std::optional<std::string> {
         auto& v = row.*member;
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::string>) {
+          if (auto p = csv::textProblem(text, /*multiLine=*/std::string_view(f.name) == "Notlar"))
+            return p;
           v = text;
-          return true;
         } else if constexpr (std::is_same_v<T, double>) {
-          auto n = csv::parseNumber(text);
-          if (n) v = *n;
-          return n.has_value();
+          auto n = csv::parseNumber(text, decimalComma);
+          if (!n)
+            return decimalComma ? "sayı değil (ondalık ayırıcı \",\", binler \".\")"
+                                : "sayı değil (ondalık ayırıcı \".\")";
+          if (std::fabs(*n) >= csv::kLargestAmount) return "izin verilen aralığın dışında";
+          v = *n;
         } else if constexpr (std::is_same_v<T, bool>) {
           auto b = csv::parseLogical(text);
-          if (b) v = *b;
-          return b.has_value();
+          if (!b) return "mantıksal değer 0 veya 1 olmalıdır";
+          v = *b;
         } else if constexpr (std::is_same_v<T, Date>) {
           auto d = csv::parseDate(text);
-          if (d) v = *d;
-          return d.has_value();
+          if (!d) return "geçerli bir tarih değil (yyyy-aa-gg veya gg.aa.yyyy)";
+          v = *d;
         } else {
           auto n = csv::parseInteger(text);
-          if (!n || (std::is_same_v<T, int> && (*n < INT_MIN || *n > INT_MAX))) return false;
+          if (!n || (std::is_same_v<T, int> && (*n < INT_MIN || *n > INT_MAX)))
+            return "tam sayı değil";
           v = static_cast<T>(*n);
-          return true;
         }
+        return std::nullopt;
       },
       f.member);
 }
 
-const char* typeError(const RowField<KartRow>& f) {
-  switch (f.member.index()) {
-    case 1:
-      return "sayı değil (ondalık ayırıcı \".\")";
-    case 2:
-    case 3:
-      return "tam sayı değil";
-    case 4:
-      return "mantıksal değer 0 veya 1 olmalıdır";
-    case 5:
-      return "geçerli bir tarih değil (yyyy-aa-gg veya gg.aa.yyyy)";
-    default:
-      return "geçersiz değer";
-  }
+std::vector<std::string> fieldNames(const Fields& fields) {
+  std::vector<std::string> names;
+  for (size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].name);
+  return names;
 }
 
-// The header's columns as indexes into kartFields(); errors name line 1 and the field.
-Result<std::vector<size_t>> mapHeader(const csv::Record& header, const Fields& fields) {
-  using R = Result<std::vector<size_t>>;
-  std::vector<size_t> map;
+// The header's columns as indexes into kartFields() (kStampColumn for a stamp field).
+Result<std::vector<int>> mapHeader(const csv::Record& header, const Fields& fields) {
+  using R = Result<std::vector<int>>;
+  std::vector<int> map;
   std::set<size_t> seen;
   for (const auto& name : header.fields) {
-    const std::string want = trUpper(trim(name));
+    const std::string want = trim(name);
     size_t k = 0;
-    while (k < fields.size() && trUpper(fields[k].name) != want) ++k;
+    while (k < fields.size() && fields[k].name != want) ++k;  // exact first, then any case
     if (k == fields.size())
-      return R::error(csv::fieldError(header.line, name, "Kart tablosunda böyle bir alan yok"));
+      for (k = 0; k < fields.size() && trUpper(fields[k].name) != trUpper(want);) ++k;
+    if (k == fields.size()) {
+      std::string what = "Kart tablosunda böyle bir alan yok";
+      const std::string hint = csv::closestName(want, fieldNames(fields));
+      if (!hint.empty()) what += " (yakın alan: " + hint + ")";
+      return R::error(csv::fieldError(header.line, name, what));
+    }
     if (k == 0)
       return R::error(csv::fieldError(header.line, name, "Ulas otomatik verilir, dosyada olamaz"));
     if (!seen.insert(k).second)
       return R::error(csv::fieldError(header.line, name, "alan iki kez geçiyor"));
-    map.push_back(k);
+    map.push_back(isStamp(fields[k].name) ? kStampColumn : static_cast<int>(k));
   }
   for (const std::string required : {"Bolum", "SabitKiymet", "Adi"}) {
     size_t k = 0;
@@ -107,105 +121,176 @@ Result<std::vector<size_t>> mapHeader(const csv::Record& header, const Fields& f
   return map;
 }
 
-// The checks of saving a new card, then the method codes the engine relies on.
-Status checkCard(const KartRow& k, int line) {
-  auto err = [&](const char* field, const std::string& what) {
-    return Status::error(csv::fieldError(line, field, what));
-  };
+// The checks of saving a new card that concern single fields; the first failure.
+std::optional<std::pair<const char*, std::string>> cardProblem(const KartRow& k) {
   if (trim(k.Bolum).empty())
-    return err("Bolum", "Demirbaş bölüm kodunu girmeden kayıt yapamazsınız...");
+    return std::pair{"Bolum", std::string("Demirbaş bölüm kodunu girmeden kayıt yapamazsınız...")};
   if (trim(k.SabitKiymet).empty())
-    return err("SabitKiymet", "Demirbaş kıymet kodunu girmeden kayıt yapamazsınız...");
-  if (trim(k.Adi).empty()) return err("Adi", "Demirbaşın adını girmeden kayıt yapamazsınız...");
-  if (k.Hesap_Sekli < 0 || k.Hesap_Sekli > 1) return err("Hesap_Sekli", "0 veya 1 olmalıdır");
+    return std::pair{"SabitKiymet", std::string("Demirbaş kıymet kodunu girmeden kayıt yapamazsınız...")};
+  if (trim(k.Adi).empty())
+    return std::pair{"Adi", std::string("Demirbaşın adını girmeden kayıt yapamazsınız...")};
+  if (k.Hesap_Sekli < 0 || k.Hesap_Sekli > 1)
+    return std::pair{"Hesap_Sekli", std::string("0 veya 1 olmalıdır")};
   if (k.Amortisman_Sekli < 0 || k.Amortisman_Sekli > 1)
-    return err("Amortisman_Sekli", "0 veya 1 olmalıdır");
+    return std::pair{"Amortisman_Sekli", std::string("0 veya 1 olmalıdır")};
   if (k.Amortisman_Donemi < 0 || k.Amortisman_Donemi > 2)
-    return err("Amortisman_Donemi", "0, 1 veya 2 olmalıdır");
-  if (Status s = checkKartWidths(k); !s)
-    return Status::error("Satır " + std::to_string(line) + ": " + s.message());
-  return Status::ok();
+    return std::pair{"Amortisman_Donemi", std::string("0, 1 veya 2 olmalıdır")};
+  return std::nullopt;
 }
 
 std::string codeUsed(const KartRow& k) {
   return "Girdiğiniz " + k.SabitKiymet +
-         " Nolu Sabit Kıymet Kodu Önceden Başka bir Sabit Kıymet "
-         "Kaydı İçin Kullanılmıştır.";
-}
-
-Result<KartRow> readCard(const csv::Record& rec, const std::vector<size_t>& map,
-                         const Fields& fields) {
-  KartRow k;
-  for (size_t i = 0; i < map.size(); ++i) {
-    const std::string text = i < rec.fields.size() ? rec.fields[i] : std::string();
-    const auto& f = fields[map[i]];
-    if (!setCell(k, f, text))
-      return Result<KartRow>::error(csv::fieldError(rec.line, f.name, typeError(f), text));
-  }
-  k.SabitKiymet = stripCode(k.SabitKiymet, 0);  // stored without the mask's separators
-  if (Status s = checkCard(k, rec.line); !s) return s;
-  return k;
+         " Nolu Sabit Kıymet Kodu Önceden Başka bir Sabit Kıymet Kaydı İçin Kullanılmıştır.";
 }
 
 }  // namespace
 
-void exportKartCsv(Database& db, std::ostream& out) {
+// The codes met so far, in a private temporary database (on disk, removed when closed), and
+// the statement that finds a code in the table.
+struct KartCsvReader::Impl {
+  sqlite3* scratch = nullptr;
+  std::optional<Statement> remember, earlierLine, inTable;
+
+  explicit Impl(Database& db) {
+    if (sqlite3_open_v2("", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+      throw DbError("Geçici kod listesi açılamadı.");
+    // Byte equality is the index's equality: the TR collation breaks ties by bytes.
+    Statement(scratch,
+              "CREATE TABLE codes (bolum TEXT, kod TEXT, line INTEGER,"
+              " PRIMARY KEY (bolum, kod)) WITHOUT ROWID")
+        .run();
+    Statement(scratch, "BEGIN").run();  // never committed: the file is discarded on close
+    remember.emplace(scratch, "INSERT OR IGNORE INTO codes VALUES (?1, ?2, ?3)");
+    earlierLine.emplace(scratch, "SELECT line FROM codes WHERE bolum = ?1 AND kod = ?2");
+    inTable.emplace(db.prepare(
+        "SELECT 1 FROM \"Kart\" WHERE \"Bolum\" IS ?1 AND \"SabitKiymet\" IS ?2 LIMIT 1"));
+  }
+  ~Impl() {
+    remember.reset();
+    earlierLine.reset();
+    inTable.reset();
+    sqlite3_close(scratch);
+  }
+};
+
+void exportKartCsv(Database& db, std::ostream& out, bool excel) {
   const Fields& fields = kartFields();
-  std::vector<std::string> cells;
-  for (size_t i = 1; i < fields.size(); ++i) cells.push_back(fields[i].name);
-  csv::writeRecord(out, cells);
-  for (const auto& row : KartRepository(db).allInCodeOrder()) {
-    for (size_t i = 1; i < fields.size(); ++i) cells[i - 1] = cellText(row, fields[i]);
-    csv::writeRecord(out, cells);
+  csv::Writer writer(out, excel);
+  writer.record(fieldNames(fields));
+  KartRepository repo(db);
+  const std::vector<long long> ids = repo.idsInCodeOrder();
+  std::vector<std::string> cells(fields.size() - 1);
+  for (size_t from = 0; from < ids.size(); from += kCardsPerSlice) {
+    std::vector<KartRow> slice;
+    for (size_t i = from; i < ids.size() && i < from + kCardsPerSlice; ++i)
+      if (auto row = repo.find(ids[i])) slice.push_back(std::move(*row));
+    for (const auto& row : slice) {
+      for (size_t i = 1; i < fields.size(); ++i) cells[i - 1] = cellText(row, fields[i], writer);
+      writer.record(cells);
+    }
   }
 }
 
-Result<std::vector<KartRow>> readKartCsv(Database& db, const std::string& path) {
-  using R = Result<std::vector<KartRow>>;
-  auto records = csv::readFile(path);
-  if (!records) return records.status();
-  if (records->empty()) return R::error("Dosya boş: " + path);
-  const Fields& fields = kartFields();
-  auto map = mapHeader(records->front(), fields);
-  if (!map) return map.status();
+Result<std::unique_ptr<KartCsvReader>> KartCsvReader::open(Database& db, const std::string& path,
+                                                           csv::Encoding encoding) {
+  using R = Result<std::unique_ptr<KartCsvReader>>;
+  auto reader = csv::Reader::open(path, encoding);
+  if (!reader) return reader.status();
+  auto columns = mapHeader((*reader)->header(), kartFields());
+  if (!columns) return columns.status();
   try {
-    KartRepository repo(db);
-    std::vector<KartRow> cards;
-    std::set<std::pair<std::string, std::string>> codes;
-    for (size_t i = 1; i < records->size(); ++i) {
-      const auto& rec = (*records)[i];
-      auto card = readCard(rec, *map, fields);
-      if (!card) return card.status();
-      KartRow k = std::move(card).value();
-      if (!codes.insert({k.Bolum, k.SabitKiymet}).second || repo.findByCode(k.Bolum, k.SabitKiymet))
-        return R::error(csv::fieldError(rec.line, "SabitKiymet", codeUsed(k)));
-      cards.push_back(std::move(k));
-    }
-    return cards;
+    return std::unique_ptr<KartCsvReader>(
+        new KartCsvReader(std::move(reader).value(), std::move(columns).value(), db));
   } catch (const DbError& e) {
     return R::error(std::string("Kartlar okunamadı: ") + e.what());
   }
 }
 
-Result<int> importKartCsv(Database& db, const std::string& path, long long userId,
-                          const std::string& stamp) {
-  auto cards = readKartCsv(db, path);
-  if (!cards) return cards.status();
-  try {
-    KartRepository repo(db);
-    Transaction tx(db);
-    for (auto& k : cards.value()) {
-      if (k.CreateBy == 0 && k.CreateDate.empty()) {
-        k.CreateBy = userId;
-        k.CreateDate = stamp;
-      }
-      repo.insert(k);
+KartCsvReader::KartCsvReader(std::unique_ptr<csv::Reader> reader, std::vector<int> columns,
+                             Database& db)
+    : reader_(std::move(reader)), columns_(std::move(columns)), impl_(std::make_unique<Impl>(db)) {}
+
+KartCsvReader::~KartCsvReader() = default;
+
+void KartCsvReader::problem(std::string text) { summary_->addProblem(std::move(text)); }
+
+bool KartCsvReader::next(KartRow& card, int& line) {
+  csv::Record record;
+  while (!stopped_) {
+    auto more = reader_->next(record);
+    if (!more) problem(more.message());
+    if (!more || !*more) {
+      stopped_ = true;
+      break;
     }
-    tx.commit();
-    return static_cast<int>(cards->size());
-  } catch (const DbError& e) {
-    return Result<int>::error(std::string("Kartlar saklanamadı: ") + e.what());
+    line = record.line;
+    card = KartRow();
+    if (readCard(record, card) && codeIsFree(card, line)) return true;
   }
+  return false;
+}
+
+// The fields of one record into the card, then the card's checks; false with the problems
+// recorded when any failed.
+bool KartCsvReader::readCard(const csv::Record& rec, KartRow& k) {
+  if (auto p = csv::fieldCountProblem(rec, reader_->header(), reader_->separator())) {
+    problem(*p);
+    return false;
+  }
+  const Fields& fields = kartFields();
+  const auto& widths = kartTextWidths();
+  bool sound = true;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i] == kStampColumn) continue;
+    const auto& f = fields[static_cast<size_t>(columns_[i])];
+    const std::string& text = rec.fields[i];
+    if (auto p = setCell(k, f, text, reader_->decimalComma())) {
+      problem(csv::fieldError(rec.line, f.name, *p, text));
+      sound = false;
+    }
+  }
+  if (!sound) return false;
+  k.SabitKiymet = stripCode(k.SabitKiymet, 0);  // stored without the mask's separators
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (widths[i] == 0) continue;
+    const std::string& value = k.*std::get<std::string KartRow::*>(fields[i].member);
+    const size_t length = charLength(value);
+    if (length > static_cast<size_t>(widths[i])) {
+      problem(csv::fieldError(rec.line, fields[i].name, tooWideText(widths[i], length)));
+      sound = false;
+    }
+  }
+  if (auto p = cardProblem(k)) {
+    problem(csv::fieldError(rec.line, p->first, p->second));
+    sound = false;
+  }
+  return sound;
+}
+
+bool KartCsvReader::codeIsFree(const KartRow& k, int line) {
+  auto& remember = *impl_->remember;
+  remember.reset();
+  remember.bind(1, k.Bolum).bind(2, k.SabitKiymet).bind(3, line).run();
+  if (sqlite3_changes(impl_->scratch) == 0) {
+    auto& earlier = *impl_->earlierLine;
+    earlier.reset();
+    earlier.bind(1, k.Bolum).bind(2, k.SabitKiymet);
+    const long long first = earlier.step() ? earlier.getInt(0) : 0;
+    earlier.reset();
+    problem(csv::fieldError(line, "SabitKiymet",
+                            "bu bölüm ve kod dosyanın " + std::to_string(first) +
+                                ". satırında da var",
+                            k.Bolum + "/" + k.SabitKiymet));
+    return false;
+  }
+  auto& inTable = *impl_->inTable;
+  inTable.reset();
+  inTable.bind(1, k.Bolum).bind(2, k.SabitKiymet);
+  const bool taken = inTable.step();
+  inTable.reset();
+  if (taken) problem(csv::fieldError(line, "SabitKiymet", codeUsed(k)));
+  return !taken;
 }
 
 }  // namespace orv::db

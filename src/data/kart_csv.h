@@ -1,29 +1,65 @@
 // Asset cards as CSV for the batch commands: the header names Kart fields (every field but
-// Ulas on export), dates yyyy-mm-dd or dd.mm.yyyy, decimals with ".", logicals 0/1.
+// Ulas on export), dates yyyy-mm-dd or dd.mm.yyyy, logicals 0/1; the file's form (separator,
+// decimal comma, encoding) as csv::Reader reads it.
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
+#include "data/csv_text.h"
 #include "data/database.h"
 #include "data/kart_repository.h"
 
 namespace orv::db {
 
-// Every card in department and code order.
-void exportKartCsv(Database& companyDb, std::ostream& out);
+// Every card in department and code order, plain or for a spreadsheet program (`excel`).
+// Cards are read a slice at a time and written with no statement open, so a slow reader of
+// the output holds up no writer.
+void exportKartCsv(Database& companyDb, std::ostream& out, bool excel = false);
 
-// Reads a CSV of new cards: every row is checked (field values, widths, the card checks of
-// saving a new card, codes unused in the table and in the file); the first error names its
-// line and field. The cards in file order, not yet saved.
-Result<std::vector<KartRow>> readKartCsv(Database& companyDb, const std::string& path);
+// Reads new cards from a CSV file one at a time and checks each as saving a new card would:
+// the field count against the header, values of the field types (amounts finite and within
+// csv::kLargestAmount), text without control characters and in valid UTF-8, widths, the card
+// checks, and codes unused in the table and earlier in the file. A faulty row is skipped and
+// its problems (line and field) collected. The stamp fields CreateBy, CreateDate, ModifiedBy
+// and ModifiedDate may stand in the header (an export has them) but are not taken: the saver
+// stamps the cards. Memory does not grow with the file: codes seen are kept in a private
+// temporary database on disk.
+class KartCsvReader {
+ public:
+  // Refused: a file that cannot be read, a folder, an empty file, a header with an unknown,
+  // repeated or missing field (an unknown one with the closest known name as a hint).
+  static Result<std::unique_ptr<KartCsvReader>> open(Database& companyDb, const std::string& path,
+                                                     csv::Encoding encoding = csv::Encoding::Auto);
+  ~KartCsvReader();
+  KartCsvReader(const KartCsvReader&) = delete;
+  KartCsvReader& operator=(const KartCsvReader&) = delete;
 
-// readKartCsv, then every card inserted in one transaction: nothing of a faulty file is saved.
-// Cards without CreateBy/CreateDate get the given user and stamp. The number of cards saved.
-// The command line saves through the card operations' batch save instead (lock slot 1).
-Result<int> importKartCsv(Database& companyDb, const std::string& path, long long userId,
-                          const std::string& stamp);
+  // The next sound card and its line; false at the end of the file, or after a fault that
+  // stops reading (an unclosed quote), which is among the problems then.
+  bool next(KartRow& card, int& line);
+
+  // Problems so far go into `summary` (see next()).
+  void reportTo(csv::ImportSummary& summary) { summary_ = &summary; }
+  long long problemCount() const { return summary_->problemCount; }
+  const std::string& encodingNotice() const { return reader_->encodingNotice(); }
+
+ private:
+  struct Impl;
+  KartCsvReader(std::unique_ptr<csv::Reader> reader, std::vector<int> columns, Database& db);
+  bool readCard(const csv::Record& record, KartRow& card);
+  bool codeIsFree(const KartRow& card, int line);
+  void problem(std::string text);
+
+  std::unique_ptr<csv::Reader> reader_;
+  std::vector<int> columns_;  // per header column: index into kartFields(), -1 for a stamp
+  std::unique_ptr<Impl> impl_;
+  csv::ImportSummary own_;
+  csv::ImportSummary* summary_ = &own_;
+  bool stopped_ = false;
+};
 
 }  // namespace orv::db

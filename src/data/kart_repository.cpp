@@ -2,6 +2,7 @@
 // member each field names.
 #include "data/kart_repository.h"
 
+#include "common/turkish.h"
 #include "data/catalogue.h"
 
 namespace orv::db {
@@ -167,13 +168,30 @@ std::string insertSql(const char* table, const std::vector<RowField<Row>>& field
          ") VALUES (" + params + ")";
 }
 
+// The width of each text field of the row by its position (0 for other fields), looked up
+// in the catalogue once per table: checking a row then costs no name comparisons.
 template <typename Row>
-Status checkWidths(const char* table, const Row& row, const std::vector<RowField<Row>>& fields) {
+std::vector<int> textWidths(const char* table, const std::vector<RowField<Row>>& fields) {
   const TableDef* def = findTable(table);
-  for (const auto& f : fields) {
-    if (const auto* text = std::get_if<std::string Row::*>(&f.member)) {
-      if (Status s = checkWidth(*def, f.name, row.**text); !s) return s;
-    }
+  std::vector<int> widths(fields.size(), 0);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldDef* f = def->field(fields[i].name);
+    if (f && f->type == FieldType::Text) widths[i] = f->width;
+  }
+  return widths;
+}
+
+template <typename Row>
+Status checkWidths(const char* table, const Row& row, const std::vector<RowField<Row>>& fields,
+                   const std::vector<int>& widths) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (widths[i] == 0) continue;
+    const std::string& value = row.*std::get<std::string Row::*>(fields[i].member);
+    if (value.size() <= static_cast<size_t>(widths[i])) continue;  // bytes >= characters
+    const size_t length = charLength(value);
+    if (length > static_cast<size_t>(widths[i]))
+      return Status::error(std::string(table) + " tablosunun " + fields[i].name + " alanı " +
+                           tooWideText(widths[i], length));
   }
   return Status::ok();
 }
@@ -195,9 +213,18 @@ const std::vector<RowField<LedgerRow>>& ledgerFields() {
   return fields;
 }
 
-Status checkKartWidths(const KartRow& row) { return checkWidths("Kart", row, kartFields()); }
+const std::vector<int>& kartTextWidths() {
+  static const auto widths = textWidths("Kart", kartFields());
+  return widths;
+}
+
+Status checkKartWidths(const KartRow& row) {
+  return checkWidths("Kart", row, kartFields(), kartTextWidths());
+}
+
 Status checkLedgerWidths(const LedgerRow& row) {
-  return checkWidths("KartAmortisman", row, ledgerFields());
+  static const auto widths = textWidths("KartAmortisman", ledgerFields());
+  return checkWidths("KartAmortisman", row, ledgerFields(), widths);
 }
 
 // The SQL is built only when the statement is prepared, once per repository.
@@ -278,11 +305,10 @@ std::vector<KartRow> KartRepository::nextSlice(long long afterUlas, int limit) {
   return out;
 }
 
-std::vector<KartRow> KartRepository::allInCodeOrder() {
-  auto st = db_.prepare(selectSql("Kart", kartFields()) +
-                        " ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
-  std::vector<KartRow> out;
-  while (st.step()) out.push_back(readRow(st, kartFields()));
+std::vector<long long> KartRepository::idsInCodeOrder() {
+  auto st = db_.prepare("SELECT \"Ulas\" FROM \"Kart\" ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
+  std::vector<long long> out;
+  while (st.step()) out.push_back(st.getInt(0));
   return out;
 }
 

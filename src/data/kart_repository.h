@@ -88,6 +88,8 @@ const std::vector<RowField<LedgerRow>>& ledgerFields();  // all 19, Ulas first
 
 // Every text field of the card within its width; else the message naming the field.
 Status checkKartWidths(const KartRow& row);
+// The width of each Kart text field by its position in kartFields(); 0 for other fields.
+const std::vector<int>& kartTextWidths();
 Status checkLedgerWidths(const LedgerRow& row);
 
 // Statements over Kart and KartAmortisman of one company database, prepared on first use and
@@ -106,8 +108,8 @@ class KartRepository {
   // Cards in Ulas order after the given Ulas, at most `limit` of them: batch work walks the
   // table in slices so that memory does not grow with the number of cards.
   std::vector<KartRow> nextSlice(long long afterUlas, int limit);
-  // Every card in department and code order (export).
-  std::vector<KartRow> allInCodeOrder();
+  // The ids of every card in department and code order (export reads the rows by id).
+  std::vector<long long> idsInCodeOrder();
 
   std::vector<LedgerRow> ledgerOf(long long ulasKart);  // in Tarih order (then Ulas)
   std::vector<long long> ledgerIdsOf(long long ulasKart);

@@ -1,5 +1,6 @@
 // CSV import of the revaluation rate table: every row checked first, then all saved in one
 // transaction, so a faulty file changes nothing.
+#include <cmath>
 #include <set>
 
 #include "common/turkish.h"
@@ -13,44 +14,50 @@ const std::vector<std::string> kColumns = {"Tur", "Tarih", "Oran", "AltLimit", "
 
 // Position of each known column in the header, -1 when absent; an unknown name is an error.
 Result<std::vector<int>> mapHeader(const csv::Record& header) {
+  using R = Result<std::vector<int>>;
   std::vector<int> pos(kColumns.size(), -1);
   for (size_t i = 0; i < header.fields.size(); ++i) {
     const std::string name = trUpper(trim(header.fields[i]));
     size_t k = 0;
     while (k < kColumns.size() && trUpper(kColumns[k]) != name) ++k;
-    if (k == kColumns.size())
-      return Result<std::vector<int>>::error(
-          csv::fieldError(header.line, header.fields[i], "bilinmeyen alan"));
+    if (k == kColumns.size()) {
+      std::string what = "bilinmeyen alan";
+      const std::string hint = csv::closestName(header.fields[i], kColumns);
+      if (!hint.empty()) what += " (yakın alan: " + hint + ")";
+      return R::error(csv::fieldError(header.line, header.fields[i], what));
+    }
+    if (pos[k] >= 0) return R::error(csv::fieldError(header.line, kColumns[k], "alan iki kez geçiyor"));
     pos[k] = static_cast<int>(i);
   }
   for (int k : {0, 1})
-    if (pos[k] < 0)
-      return Result<std::vector<int>>::error(
-          csv::fieldError(header.line, kColumns[k], "başlık satırında bu alan yok"));
+    if (pos[k] < 0) return R::error(csv::fieldError(header.line, kColumns[k], "başlık satırında bu alan yok"));
   return pos;
 }
 
-Result<DegerlemeOrani> readRecord(const csv::Record& rec, const std::vector<int>& pos) {
-  auto cell = [&](size_t k) -> std::string {
-    return pos[k] >= 0 && pos[k] < static_cast<int>(rec.fields.size()) ? trim(rec.fields[pos[k]])
-                                                                       : std::string();
-  };
-  using R = Result<DegerlemeOrani>;
-  DegerlemeOrani row;
+// The row of one record, or false with its problems added to the summary.
+bool readRecord(const csv::Record& rec, const std::vector<int>& pos, bool decimalComma,
+                DegerlemeOrani& row, csv::ImportSummary& summary) {
+  auto cell = [&](size_t k) -> std::string { return pos[k] >= 0 ? trim(rec.fields[pos[k]]) : std::string(); };
+  const long long before = summary.problemCount;
   row.Tur = trUpper(cell(0));
   if (row.Tur != "A" && row.Tur != "B" && row.Tur != "C")
-    return R::error(csv::fieldError(rec.line, "Tur", "A, B veya C olmalıdır", cell(0)));
+    summary.addProblem(csv::fieldError(rec.line, "Tur", "A, B veya C olmalıdır", cell(0)));
   const auto date = csv::parseDate(cell(1));
   if (!date || date->isNull())
-    return R::error(csv::fieldError(rec.line, "Tarih", "geçerli bir tarih değil", cell(1)));
-  row.Tarih = *date;
+    summary.addProblem(csv::fieldError(rec.line, "Tarih", "geçerli bir tarih değil", cell(1)));
+  else
+    row.Tarih = *date;
   double* targets[] = {&row.Oran, &row.AltLimit, &row.UstLimit};
   for (size_t k = 2; k < kColumns.size(); ++k) {
-    const auto v = csv::parseNumber(cell(k));
-    if (!v) return R::error(csv::fieldError(rec.line, kColumns[k], "sayı değil", cell(k)));
-    *targets[k - 2] = *v;
+    const auto v = csv::parseNumber(cell(k), decimalComma);
+    if (!v)
+      summary.addProblem(csv::fieldError(rec.line, kColumns[k], "sayı değil", cell(k)));
+    else if (std::fabs(*v) >= csv::kLargestAmount)
+      summary.addProblem(csv::fieldError(rec.line, kColumns[k], "izin verilen aralığın dışında", cell(k)));
+    else
+      *targets[k - 2] = *v;
   }
-  return row;
+  return summary.problemCount == before;
 }
 
 void saveRow(db::Database& db, const DegerlemeOrani& row) {
@@ -67,36 +74,59 @@ void saveRow(db::Database& db, const DegerlemeOrani& row) {
   ins.bind(5, row.UstLimit).run();
 }
 
-}  // namespace
-
-Result<int> importRevaluationRates(Session& session, const std::string& path) {
-  if (!session.parameterDb) return Result<int>::error("Parametre veritabanı açık değil.");
-  if (!session.hasRight(kRightChangeRevaluationTable))
-    return Result<int>::error("Programda Bu İşlemi Yapmaya Yetkili Değilsiniz");
-  auto records = csv::readFile(path);
-  if (!records) return records.status();
-  if (records->empty()) return Result<int>::error("Dosya boş: " + path);
-  auto pos = mapHeader(records->front());
-  if (!pos) return pos.status();
+// Every row of the file; the sound ones in file order. The table is small (a few rows a
+// year), so its rows are kept until the file is known to be sound.
+std::vector<DegerlemeOrani> readRows(csv::Reader& reader, const std::vector<int>& pos,
+                                     csv::ImportSummary& summary) {
   std::vector<DegerlemeOrani> rows;
   std::set<std::pair<std::string, int>> seen;
-  for (size_t i = 1; i < records->size(); ++i) {
-    auto row = readRecord((*records)[i], *pos);
-    if (!row) return row.status();
-    if (!seen.insert({row->Tur, row->Tarih.serial()}).second)
-      return Result<int>::error(csv::fieldError((*records)[i].line, "Tarih",
-                                                "bu tür ve tarih dosyada ikinci kez geçiyor",
-                                                row->Tarih.iso()));
-    rows.push_back(std::move(row).value());
+  csv::Record rec;
+  for (;;) {
+    auto more = reader.next(rec);
+    if (!more) summary.addProblem(more.message());
+    if (!more || !*more) break;
+    if (auto p = csv::fieldCountProblem(rec, reader.header(), reader.separator())) {
+      summary.addProblem(*p);
+      continue;
+    }
+    DegerlemeOrani row;
+    if (!readRecord(rec, pos, reader.decimalComma(), row, summary)) continue;
+    if (!seen.insert({row.Tur, row.Tarih.serial()}).second) {
+      summary.addProblem(csv::fieldError(rec.line, "Tarih", "bu tür ve tarih dosyada ikinci kez geçiyor",
+                                         row.Tarih.iso()));
+      continue;
+    }
+    rows.push_back(std::move(row));
   }
+  summary.rows = static_cast<long long>(rows.size());
+  return rows;
+}
+
+}  // namespace
+
+Result<csv::ImportSummary> importRevaluationRates(Session& session, const std::string& path,
+                                                  const RateImportOptions& options) {
+  using R = Result<csv::ImportSummary>;
+  if (!session.parameterDb) return R::error("Parametre veritabanı açık değil.");
+  if (!session.hasRight(kRightChangeRevaluationTable))
+    return R::error("Programda Bu İşlemi Yapmaya Yetkili Değilsiniz");
+  auto reader = csv::Reader::open(path, options.encoding);
+  if (!reader) return reader.status();
+  auto pos = mapHeader((*reader)->header());
+  if (!pos) return pos.status();
+  csv::ImportSummary summary;
+  if (!(*reader)->encodingNotice().empty()) summary.warnings.push_back((*reader)->encodingNotice());
+  const auto rows = readRows(**reader, *pos, summary);
+  if (summary.problemCount > 0 || options.dryRun) return summary;
   try {
     db::Transaction tx(*session.parameterDb);
     for (const auto& row : rows) saveRow(*session.parameterDb, row);
     tx.commit();
   } catch (const db::DbError& e) {
-    return Result<int>::error(std::string("Oranlar saklanamadı: ") + e.what());
+    return R::error(std::string("Oranlar saklanamadı: ") + e.what());
   }
-  return static_cast<int>(rows.size());
+  summary.saved = true;
+  return summary;
 }
 
 }  // namespace orv::definitions

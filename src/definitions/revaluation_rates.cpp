@@ -122,10 +122,10 @@ Status deleteRevaluationRate(Session& session, long long ulas) {
 }
 
 void exportRevaluationRates(db::Database& db, std::ostream& out) {
-  csv::writeRecord(out, {"Tur", "Tarih", "Oran", "AltLimit", "UstLimit"});
+  csv::Writer w(out, /*excel=*/false);
+  w.record({"Tur", "Tarih", "Oran", "AltLimit", "UstLimit"});
   for (const auto& r : listAllRevaluationRates(db))
-    csv::writeRecord(out, {r.Tur, csv::formatDate(r.Tarih), csv::formatNumber(r.Oran),
-                           csv::formatNumber(r.AltLimit), csv::formatNumber(r.UstLimit)});
+    w.record({r.Tur, w.date(r.Tarih), w.number(r.Oran), w.number(r.AltLimit), w.number(r.UstLimit)});
 }
 
 DegerlemeOranTablosu DegerlemeOranTablosu::load(db::Database& db) {

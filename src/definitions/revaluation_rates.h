@@ -12,6 +12,7 @@
 #include "data/session.h"
 #include "common/date.h"
 #include "common/result.h"
+#include "data/csv_text.h"
 #include "data/database.h"
 
 namespace orv::definitions {
@@ -48,10 +49,16 @@ Status deleteRevaluationRate(Session& session, long long ulas);
 
 // CSV with the header Tur,Tarih,Oran,AltLimit,UstLimit, rows in ITarih order.
 void exportRevaluationRates(db::Database& parameterDb, std::ostream& out);
-// Reads such a CSV (columns in any order, Tur and Tarih required): a row whose series and
-// date are stored already replaces that row's rate and limits, other rows are appended. Any
-// error names the line and the field, and nothing of the file is saved. Rows imported.
-Result<int> importRevaluationRates(Session& session, const std::string& path);
+struct RateImportOptions {
+  csv::Encoding encoding = csv::Encoding::Auto;
+  bool dryRun = false;  // every row read and checked, nothing written
+};
+// Reads such a CSV (columns in any order, Tur and Tarih required; the file's form as
+// csv::Reader reads it): a row whose series and date are stored already replaces that row's
+// rate and limits, other rows are appended. Every problem is listed with its line and field;
+// with any, nothing of the file is saved. Errors: no right 2043, an unreadable file or header.
+Result<csv::ImportSummary> importRevaluationRates(Session& session, const std::string& path,
+                                                  const RateImportOptions& options = {});
 
 // The whole table in memory for the engine: the row of a series dated exactly on a date.
 class DegerlemeOranTablosu {

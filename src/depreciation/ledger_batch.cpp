@@ -111,7 +111,26 @@ Status extendLedgers(Session& session, const UzatmaSecenekleri& options,
   }
 }
 
-Status exportLedgers(db::Database& db, const std::optional<AssetCode>& asset, std::ostream& out) {
+namespace {
+
+constexpr size_t kCardsPerExportSlice = 256;
+
+// The cards of the export in code order: every card, or the one asked for.
+std::vector<long long> exportedCards(db::Database& db, const std::optional<AssetCode>& asset) {
+  if (!asset) return db::KartRepository(db).idsInCodeOrder();
+  auto st = db.prepare(
+      "SELECT \"Ulas\" FROM \"Kart\" WHERE \"Bolum\" IS ?1 AND \"SabitKiymet\" IS ?2"
+      " ORDER BY \"Ulas\"");
+  st.bind(1, asset->bolum).bind(2, asset->sabitKiymet);
+  std::vector<long long> ids;
+  while (st.step()) ids.push_back(st.getInt(0));
+  return ids;
+}
+
+}  // namespace
+
+Status exportLedgers(db::Database& db, const std::optional<AssetCode>& asset, std::ostream& out,
+                     bool excel) {
   static const std::vector<std::string> kHeader = {"Bolum",
                                                    "SabitKiymet",
                                                    "Tarih",
@@ -126,25 +145,36 @@ Status exportLedgers(db::Database& db, const std::optional<AssetCode>& asset, st
                                                    "BirikmisAmortisman",
                                                    "KasaDegeri"};
   try {
-    std::string sql =
+    csv::Writer writer(out, excel);
+    writer.record(kHeader);
+    const std::vector<long long> ids = exportedCards(db, asset);
+    auto st = db.prepare(
         "SELECT k.\"Bolum\", k.\"SabitKiymet\", a.\"Tarih\", a.\"IlkDeger\", a.\"DOrani\","
         " a.\"DTutar\", a.\"DAmortisman\", a.\"DBirikmisAmortisman\", a.\"NetDegerArtisi\","
         " a.\"AmortismanOrani\", a.\"AmortismanTutari\", a.\"BirikmisAmortisman\","
-        " a.\"KasaDegeri\" FROM \"KartAmortisman\" a JOIN \"Kart\" k ON k.\"Ulas\" = "
-        "a.\"UlasKart\"";
-    if (asset) sql += " WHERE k.\"Bolum\" IS ?1 AND k.\"SabitKiymet\" IS ?2";
-    sql += " ORDER BY k.\"Bolum\", k.\"SabitKiymet\", k.\"Ulas\", a.\"Tarih\", a.\"Ulas\"";
-    auto st = db.prepare(sql);
-    if (asset) st.bind(1, asset->bolum).bind(2, asset->sabitKiymet);
-    csv::writeRecord(out, kHeader);
-    std::vector<std::string> fields(kHeader.size());
-    while (st.step()) {
-      fields[0] = st.getText(0);
-      fields[1] = st.getText(1);
-      fields[2] = csv::formatDate(st.getDate(2));
-      for (size_t i = 3; i < kHeader.size(); ++i)
-        fields[i] = csv::formatNumber(st.getDouble(static_cast<int>(i)));
-      csv::writeRecord(out, fields);
+        " a.\"KasaDegeri\" FROM \"KartAmortisman\" a JOIN \"Kart\" k ON k.\"Ulas\" = a.\"UlasKart\""
+        " WHERE a.\"UlasKart\" = ?1 ORDER BY a.\"Tarih\", a.\"Ulas\"");
+    std::vector<std::vector<std::string>> slice;
+    for (size_t from = 0; from < ids.size(); from += kCardsPerExportSlice) {
+      // Rows of a slice of cards are read with each statement run to its end and reset, and
+      // written after: a slow reader of the output keeps no read lock, so writers go on.
+      slice.clear();
+      for (size_t i = from; i < ids.size() && i < from + kCardsPerExportSlice; ++i) {
+        st.reset();
+        st.bind(1, ids[i]);
+        while (st.step()) {
+          std::vector<std::string> fields(kHeader.size());
+          fields[0] = st.getText(0);
+          fields[1] = st.getText(1);
+          fields[2] = writer.date(st.getDate(2));
+          for (size_t c = 3; c < kHeader.size(); ++c)
+            fields[c] = writer.number(st.getDouble(static_cast<int>(c)));
+          slice.push_back(std::move(fields));
+        }
+        st.reset();
+      }
+      for (const auto& fields : slice) writer.record(fields);
+      if (!out) break;
     }
     return out ? Status::ok() : Status::error("Çıktı yazılamadı.");
   } catch (const db::DbError& e) {

@@ -50,8 +50,10 @@ Status extendLedgers(Session& session, const UzatmaSecenekleri& options,
 
 // CSV of the stored ledger rows (all cards, or one), in code and date order, with the header
 // Bolum,SabitKiymet,Tarih,IlkDeger,DOrani,DTutar,DAmortisman,DBirikmisAmortisman,
-// NetDegerArtisi,AmortismanOrani,AmortismanTutari,BirikmisAmortisman,KasaDegeri.
+// NetDegerArtisi,AmortismanOrani,AmortismanTutari,BirikmisAmortisman,KasaDegeri; `excel` for
+// a spreadsheet program set to Turkish (csv::Writer). Read a slice of cards at a time, with no
+// statement open while writing, so a slow reader of the output never blocks a writer.
 Status exportLedgers(db::Database& companyDb, const std::optional<AssetCode>& asset,
-                     std::ostream& out);
+                     std::ostream& out, bool excel = false);
 
 }  // namespace orv::depreciation

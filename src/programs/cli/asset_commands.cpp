@@ -3,42 +3,48 @@
 #include "data/kart_csv.h"
 #include "data/locks.h"
 #include "programs/cli/command.h"
+#include "programs/cli/import_report.h"
 #include "programs/cli/session_setup.h"
 
 namespace orv::cli {
 namespace {
 
+const char* kImportUsage =
+    "asset import --company FİRMA [--encoding utf-8|cp1254] [--dry-run] DOSYA.csv";
+
 int runImport(Context& ctx) {
-  const std::string usage = "asset import --company FİRMA DOSYA.csv";
-  auto args = parseArgs(ctx.args, {"company"});
+  auto args = parseArgs(ctx.args, {"company", "encoding"});
   if (!args) return reportFailure(ctx, args.status());
-  if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, usage);
+  assets::AktarimSecenekleri options;
+  options.deneme = takeFlag(args.value().words, "--dry-run");
+  if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, kImportUsage);
+  auto encoding = encodingOption(ctx, *args);
+  if (!encoding) return 2;
+  options.kodlama = *encoding;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
   if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
   if (!session->hasRight(assets::kRightNewCard))
     return reportFailure(ctx, Status::error(assets::kNoNewCardRight));
-  auto cards = db::readKartCsv(*session->companyDb, args->words[0]);
-  if (!cards) return reportFailure(ctx, cards.status());
   // Saved as the card screen saves: under lock slot 1, waiting for another workstation's save.
   CliPrompter waiting(ctx.out, ctx.err, Answer::Yes);
   locks::RecordLocks locks(*session->rootDb, locks::lockSettingsFor(*session), waiting);
-  auto saved = assets::KartlariKaydet(session.value(), locks, std::move(cards).value());
-  if (!saved) return reportFailure(ctx, saved.status());
-  ctx.out << *saved << " kart kaydedildi.\n";
-  return 0;
+  auto result = assets::KartlariAktar(session.value(), locks, args->words[0], options);
+  if (!result) return reportFailure(ctx, result.status());
+  return reportImport(ctx, *result, options.deneme, "kart");
 }
 
 int runExport(Context& ctx) {
-  const std::string usage = "asset export --company FİRMA";
+  const std::string usage = "asset export --company FİRMA [--excel]";
   auto args = parseArgs(ctx.args, {"company"});
   if (!args) return reportFailure(ctx, args.status());
+  const bool excel = takeFlag(args.value().words, "--excel");
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
   if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
   try {
-    db::exportKartCsv(*session->companyDb, ctx.out);
+    db::exportKartCsv(*session->companyDb, ctx.out, excel);
   } catch (const db::DbError& e) {
     return reportFailure(ctx, Status::error(std::string("Kartlar okunamadı: ") + e.what()));
   }
@@ -47,11 +53,15 @@ int runExport(Context& ctx) {
 
 const Registrar importCommand{
     {{"asset", "import"},
-     "asset import --company FİRMA DOSYA.csv",
-     "CSV dosyasındaki kartları kaydeder; hatalı dosyadan hiçbir şey kaydedilmez.",
+     kImportUsage,
+     "CSV dosyasındaki kartları kaydeder (\",\", \";\" veya sekme ayırıcılı; UTF-8 ya da "
+     "Windows-1254); hatalı dosyadan hiçbir şey kaydedilmez. --dry-run yalnız denetler.",
      runImport}};
-const Registrar exportCommand{
-    {{"asset", "export"}, "asset export --company FİRMA", "Kartları CSV olarak yazar.", runExport}};
+const Registrar exportCommand{{{"asset", "export"},
+                               "asset export --company FİRMA [--excel]",
+                               "Kartları CSV olarak yazar; --excel Türkçe ayarlı tablolama "
+                               "programı için (\";\", ondalık virgül, UTF-8 BOM).",
+                               runExport}};
 
 }  // namespace
 }  // namespace orv::cli

@@ -55,16 +55,17 @@ int runExtend(Context& ctx) {
 }
 
 int runExport(Context& ctx) {
-  const std::string usage = "ledger export --company FİRMA [--asset BÖLÜM/KOD]";
+  const std::string usage = "ledger export --company FİRMA [--asset BÖLÜM/KOD] [--excel]";
   auto args = parseArgs(ctx.args, {"company", "asset"});
   if (!args) return reportFailure(ctx, args.status());
+  const bool excel = takeFlag(args.value().words, "--excel");
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
   std::optional<AssetCode> asset;
   if (!readAsset(ctx, *args, asset)) return 2;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
   if (Status s = requireRights(ctx, *session, {kRightAssetScreens}); !s) return reportFailure(ctx, s);
-  const Status s = depreciation::exportLedgers(*session->companyDb, asset, ctx.out);
+  const Status s = depreciation::exportLedgers(*session->companyDb, asset, ctx.out, excel);
   return s ? 0 : reportFailure(ctx, s);
 }
 
@@ -73,8 +74,9 @@ const Registrar extendCommand{{{"ledger", "extend"},
                                "Amortisman tablolarına hesaplanabilen dönemleri ekler ve saklar.",
                                runExtend}};
 const Registrar exportCommand{{{"ledger", "export"},
-                               "ledger export --company FİRMA [--asset BÖLÜM/KOD]",
-                               "Saklı amortisman tablolarını CSV olarak yazar.",
+                               "ledger export --company FİRMA [--asset BÖLÜM/KOD] [--excel]",
+                               "Saklı amortisman tablolarını CSV olarak yazar; --excel Türkçe "
+                               "ayarlı tablolama programı için.",
                                runExport}};
 
 }  // namespace

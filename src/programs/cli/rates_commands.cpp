@@ -1,24 +1,31 @@
 // "rates import" and "rates export": the revaluation rate table as CSV.
 #include "definitions/revaluation_rates.h"
 #include "programs/cli/command.h"
+#include "programs/cli/import_report.h"
 #include "programs/cli/session_setup.h"
 
 namespace orv::cli {
 namespace {
 
+const char* kImportUsage =
+    "rates import --company FİRMA [--encoding utf-8|cp1254] [--dry-run] DOSYA.csv";
+
 int runImport(Context& ctx) {
-  const std::string usage = "rates import --company FİRMA DOSYA.csv";
-  auto args = parseArgs(ctx.args, {"company"});
+  auto args = parseArgs(ctx.args, {"company", "encoding"});
   if (!args) return reportFailure(ctx, args.status());
-  if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, usage);
+  definitions::RateImportOptions options;
+  options.dryRun = takeFlag(args.value().words, "--dry-run");
+  if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, kImportUsage);
+  auto encoding = encodingOption(ctx, *args);
+  if (!encoding) return 2;
+  options.encoding = *encoding;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
   if (Status s = requireRights(ctx, *session, {definitions::kRightRevaluationTable}); !s)
     return reportFailure(ctx, s);
-  auto saved = definitions::importRevaluationRates(session.value(), args->words[0]);
-  if (!saved) return reportFailure(ctx, saved.status());
-  ctx.out << *saved << " oran kaydedildi.\n";
-  return 0;
+  auto result = definitions::importRevaluationRates(session.value(), args->words[0], options);
+  if (!result) return reportFailure(ctx, result.status());
+  return reportImport(ctx, *result, options.dryRun, "oran");
 }
 
 int runExport(Context& ctx) {
@@ -39,9 +46,9 @@ int runExport(Context& ctx) {
 }
 
 const Registrar importCommand{{{"rates", "import"},
-                               "rates import --company FİRMA DOSYA.csv",
+                               kImportUsage,
                                "Yeniden değerleme oranlarını CSV dosyasından kaydeder (Tur, Tarih, "
-                               "Oran, AltLimit, UstLimit).",
+                               "Oran, AltLimit, UstLimit); --dry-run yalnız denetler.",
                                runImport}};
 const Registrar exportCommand{{{"rates", "export"},
                                "rates export --company FİRMA",

@@ -98,4 +98,11 @@ Result<ParsedArgs> parseArgs(const std::vector<std::string>& args, const std::ve
   return parsed;
 }
 
+bool takeFlag(std::vector<std::string>& words, const std::string& flag) {
+  const auto it = std::find(words.begin(), words.end(), flag);
+  if (it == words.end()) return false;
+  words.erase(it);
+  return true;
+}
+
 }  // namespace orv::cli

@@ -58,5 +58,7 @@ struct ParsedArgs {
 };
 Result<ParsedArgs> parseArgs(const std::vector<std::string>& args,
                              const std::vector<std::string>& optionNames);
+// Removes a flag without a value ("--dry-run") from the words; true when it was there.
+bool takeFlag(std::vector<std::string>& words, const std::string& flag);
 
 }  // namespace orv::cli
