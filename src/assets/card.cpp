@@ -1,11 +1,14 @@
 // Saving, deleting and recoding asset cards. A save of an existing card writes only the fields
-// the card screen edits, and only when nobody changed them since the card was read, so the
-// ledger summary, transfer, exit and count fields written elsewhere are never overwritten.
+// the card screen edits and the life-cycle groups the card record changed, and only when nobody
+// changed them since the card was read, so the ledger summary and count fields written
+// elsewhere are never overwritten.
 #include "assets/card.h"
 
 #include <array>
 #include <functional>
 #include <set>
+
+#include "assets/card_life.h"
 
 #include "common/turkish.h"
 #include "data/kart_csv.h"
@@ -18,9 +21,9 @@ namespace {
 using db::KartRow;
 
 // The fields of the card screen's own controls: department through the fourth account code.
-const std::vector<const db::RowField<KartRow>*>& ownedFields() {
+const KartAlanlari& ownedFields() {
   static const auto fields = [] {
-    std::vector<const db::RowField<KartRow>*> out;
+    KartAlanlari out;
     bool in = false;
     for (const auto& f : db::kartFields()) {
       if (std::string(f.name) == "Bolum") in = true;
@@ -32,16 +35,8 @@ const std::vector<const db::RowField<KartRow>*>& ownedFields() {
   return fields;
 }
 
-bool sameField(const KartRow& a, const KartRow& b, const db::RowField<KartRow>& f) {
-  return std::visit([&](auto member) { return a.*member == b.*member; }, f.member);
-}
-
-void copyField(KartRow& to, const KartRow& from, const db::RowField<KartRow>& f) {
-  std::visit([&](auto member) { to.*member = from.*member; }, f.member);
-}
-
-bool ownedFieldsChanged(const KartRow& read, const KartRow& stored) {
-  for (const auto* f : ownedFields())
+bool fieldsChanged(const KartRow& read, const KartRow& stored, const KartAlanlari& fields) {
+  for (const auto* f : fields)
     if (!sameField(read, stored, *f)) return true;
   return false;
 }
@@ -55,8 +50,10 @@ bool isUniqueViolation(const db::DbError& e) {
   return std::string(e.what()).find("UNIQUE") != std::string::npos;
 }
 
-// Under slot 1 and a transaction: appends the new card or updates the stored one.
-Status writeCard(Session& session, Prompter& prompter, KartKaydi& kayit, const KaydetSecenekleri& o) {
+// Under slot 1 and a transaction: appends the new card or writes the given fields of the
+// stored one.
+Status writeCard(Session& session, Prompter& prompter, KartKaydi& kayit, const KaydetSecenekleri& o,
+                 const KartAlanlari& fields) {
   db::Database& db = *session.companyDb;
   db::KartRepository repo(db);
   const std::string stamp = depreciation::damgaMetni(DateTime::now());
@@ -68,9 +65,9 @@ Status writeCard(Session& session, Prompter& prompter, KartKaydi& kayit, const K
   } else {
     auto stored = repo.find(kayit.kart.Ulas);
     if (!stored) return refuse(prompter, MessageKind::Information, kCardGone);
-    if (ownedFieldsChanged(kayit.okunan, *stored))
+    if (fieldsChanged(kayit.okunan, *stored, fields))
       return refuse(prompter, MessageKind::Warning, kChangedMeanwhile);
-    for (const auto* f : ownedFields()) copyField(*stored, kayit.kart, *f);
+    for (const auto* f : fields) copyField(*stored, kayit.kart, *f);
     stored->ModifiedBy = session.user.id;
     stored->ModifiedDate = stamp;
     repo.update(*stored);
@@ -80,6 +77,14 @@ Status writeCard(Session& session, Prompter& prompter, KartKaydi& kayit, const K
 }
 
 }  // namespace
+
+bool sameField(const KartRow& a, const KartRow& b, const db::RowField<KartRow>& f) {
+  return std::visit([&](auto member) { return a.*member == b.*member; }, f.member);
+}
+
+void copyField(KartRow& to, const KartRow& from, const db::RowField<KartRow>& f) {
+  std::visit([&](auto member) { to.*member = from.*member; }, f.member);
+}
 
 std::string kodKullanilmisMesaji(const std::string& kodYazilan) {
   return "Girdiğiniz " + kodYazilan + " Nolu Sabit Kıymet Kodu\rÖnceden Başka bir Sabit Kıymet "
@@ -119,11 +124,8 @@ long long kartEkle(db::KartRepository& repo, KartRow kart, long long userId, con
   return repo.insert(kart);
 }
 
-Result<long long> KartKaydet(Session& session, locks::RecordLocks& locks, Prompter& prompter,
-                             KartKaydi& kayit, const KaydetSecenekleri& o) {
-  if (!session.hasRight(o.yeniKart ? kRightNewCard : kRightEditCard))
-    return refuse(prompter, MessageKind::Error, o.yeniKart ? kNoNewCardRight : kNoEditRight);
-  if (Status s = KartKontrol(kayit.kart); !s) return refuse(prompter, MessageKind::Information, s.message());
+Status KilitliKaydet(Session& session, locks::RecordLocks& locks, Prompter& prompter, KartKaydi& kayit,
+                     const KaydetSecenekleri& o, const KartAlanlari& alanlar) {
   locks::SlotGuard guard(locks, locks::kAssetSlot);
   if (!guard.status()) {
     if (guard.status().message() == locks::kTimeOutText)
@@ -131,7 +133,7 @@ Result<long long> KartKaydet(Session& session, locks::RecordLocks& locks, Prompt
     return Status::error(guard.status().message());  // abandoned: the user chose so
   }
   try {
-    if (Status s = writeCard(session, prompter, kayit, o); !s) return s;
+    if (Status s = writeCard(session, prompter, kayit, o, alanlar); !s) return s;
     auto stored = db::KartRepository(*session.companyDb).find(kayit.kart.Ulas);
     if (stored) kayit.kart = kayit.okunan = *stored;
   } catch (const db::DbError& e) {
@@ -139,6 +141,18 @@ Result<long long> KartKaydet(Session& session, locks::RecordLocks& locks, Prompt
       return refuse(prompter, MessageKind::Error, kodKullanilmisMesaji(o.kodGosterim));
     return refuse(prompter, MessageKind::Error, kSaveFailed);
   }
+  return Status::ok();
+}
+
+Result<long long> KartKaydet(Session& session, locks::RecordLocks& locks, Prompter& prompter,
+                             KartKaydi& kayit, const KaydetSecenekleri& o) {
+  if (!session.hasRight(o.yeniKart ? kRightNewCard : kRightEditCard))
+    return refuse(prompter, MessageKind::Error, o.yeniKart ? kNoNewCardRight : kNoEditRight);
+  if (Status s = KartKontrol(kayit.kart); !s) return refuse(prompter, MessageKind::Information, s.message());
+  // Exit, detail and transfer-mark changes taken into the card are saved with it.
+  KartAlanlari alanlar = ownedFields();
+  for (const auto* f : degisenYasamAlanlari(kayit)) alanlar.push_back(f);
+  if (Status s = KilitliKaydet(session, locks, prompter, kayit, o, alanlar); !s) return s;
   if (o.kapanisMesaji)
     prompter.message(MessageKind::Information,
                      o.kodGosterim + (o.yeniKart ? " için yeni demirbaş kartı oluşturuldu"

@@ -60,6 +60,12 @@ void KartKaydiniYenile(KartKaydi& kayit, const db::KartRow& stored);
 // and the widths of the text fields. The first failure's message, else ok.
 Status KartKontrol(const db::KartRow& kart);
 
+// A set of Kart fields that one operation writes.
+using KartAlanlari = std::vector<const db::RowField<db::KartRow>*>;
+
+bool sameField(const db::KartRow& a, const db::KartRow& b, const db::RowField<db::KartRow>& f);
+void copyField(db::KartRow& to, const db::KartRow& from, const db::RowField<db::KartRow>& f);
+
 struct KaydetSecenekleri {
   bool yeniKart = true;
   bool kapanisMesaji = true;       // the information box after a save
@@ -68,12 +74,17 @@ struct KaydetSecenekleri {
 
 // Saves the card: right 30 (new) or 35, the checks, lock slot 1, then a new row (refused when
 // its department and code exist) or the card's own fields of the stored row (refused when
-// they changed since `kayit.okunan` was read; the ledger summary, count, transfer, exit,
-// detail and creation fields of the stored row are left as they are). Every refusal is told
-// through the prompter and returned. On success the card's Ulas; kayit then holds the row as
-// stored.
+// they changed since `kayit.okunan` was read), together with the transfer-mark, exit and
+// detail groups the card record changed (card_life.h); the ledger summary, count and creation
+// fields of the stored row are left as they are. Every refusal is told through the prompter
+// and returned. On success the card's Ulas; kayit then holds the row as stored.
 Result<long long> KartKaydet(Session& session, locks::RecordLocks& locks, Prompter& prompter,
                              KartKaydi& kayit, const KaydetSecenekleri& secenekler);
+
+// KartKaydet after its rights and checks: lock slot 1, then in one transaction the new card,
+// or `alanlar` of the stored card refused when any of them changed since kayit.okunan.
+Status KilitliKaydet(Session& session, locks::RecordLocks& locks, Prompter& prompter, KartKaydi& kayit,
+                     const KaydetSecenekleri& secenekler, const KartAlanlari& alanlar);
 
 // Inserts new cards without messages, for batch work that holds slot 1 and a transaction
 // itself: checks and the unused code are the caller's. Throws db::DbError.
