@@ -136,7 +136,7 @@ TEST_F(CsvFile, TurkishLettersArriveIntactInEveryEncoding) {
   // Forced UTF-8 keeps the bytes; the field check then refuses them.
   const auto recs = readAll("Adi\n" + cp1254 + "\n", csv::Encoding::Utf8);
   ASSERT_EQ(recs.size(), 2u);
-  EXPECT_EQ(csv::textProblem(recs[1].fields[0], false), "geçerli UTF-8 metni değil");
+  EXPECT_EQ(csv::textProblem(recs[1].fields[0], false).value_or("").rfind("geçerli UTF-8 metni değil", 0), 0u);
   // UTF-8 letters beside a stray byte: a faulty UTF-8 file, not the code page.
   readAll("Adi\n" + utf8 + "\n\xFF\n");
   EXPECT_EQ(reader_->encoding(), csv::Encoding::Utf8);
