@@ -92,7 +92,8 @@ Result<std::unique_ptr<Reader>> Reader::open(const std::string& path, Encoding e
   r->in_.open(path, std::ios::binary);
   if (!r->in_) return R::error("Dosya açılamadı: " + path);
   r->encoding_ = encoding == Encoding::Auto ? Encoding::Utf8 : encoding;
-  if (encoding == Encoding::Auto) {
+  // A pipe cannot be read twice: it is taken as UTF-8 unless --encoding says otherwise.
+  if (encoding == Encoding::Auto && std::filesystem::is_regular_file(path, ec)) {
     // A file without a single valid multi-byte sequence but with bytes that are not UTF-8 was
     // written in the Turkish code page; one with both is UTF-8 with faults, refused by field.
     const Utf8Census census = censusOf(r->in_);
@@ -104,10 +105,8 @@ Result<std::unique_ptr<Reader>> Reader::open(const std::string& path, Encoding e
     }
   }
   r->buffer_.resize(kBufferSize);
-  if (r->get() == 0xEF && r->get() == 0xBB && r->get() == 0xBF)
-    ;  // a byte-order mark: skipped
-  else
-    r->pos_ = 0;
+  const bool byteOrderMark = r->get() == 0xEF && r->get() == 0xBB && r->get() == 0xBF;
+  if (!byteOrderMark) r->pos_ = 0;  // read from the first byte again
   Record header;
   bool more = false;
   do {
@@ -206,7 +205,7 @@ Result<bool> Reader::readRecord(Record& record, bool detectSeparator) {
 std::optional<std::string> textProblem(std::string_view s, bool multiLine) {
   for (size_t i = 0; i < s.size();) {
     const size_t n = utf8Length(s, i);
-    if (n == 0) return "geçerli UTF-8 metni değil";
+    if (n == 0) return "geçerli UTF-8 metni değil (Windows-1254 dosyası için --encoding cp1254)";
     const unsigned char c = static_cast<unsigned char>(s[i]);
     const bool lineBreakOrTab = c == '\n' || c == '\r' || c == '\t';
     const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;

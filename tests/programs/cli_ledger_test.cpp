@@ -5,9 +5,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <thread>
 
+#include "data/kart_repository.h"
 #include "fixtures/data_root.h"
+#include "fixtures/process.h"
 #include "users/user_admin.h"
 
 #ifndef ORVDEMIRBAS_CLI_PATH
@@ -88,6 +92,12 @@ const char* kCards =
     "01,1.01,Dolap,15.03.2004,10000,20,1,0,0,\n"
     "02,200,Araç,2004-01-01,10000,20,0,0,1,\"iki\nsatır\"\n";
 
+// The export with the four stamp fields of each card blanked.
+std::string withoutStamps(const std::string& exported) {
+  static const std::regex stamps(",[0-9]+,[0-9]{10},[0-9]+,[0-9]*,([0-9]+)\n");
+  return std::regex_replace(exported, stamps, ",,,,,$1\n");
+}
+
 }  // namespace
 
 TEST_F(CliLedger, ImportExtendAndExportRoundTrip) {
@@ -129,7 +139,82 @@ TEST_F(CliLedger, ImportExtendAndExportRoundTrip) {
   EXPECT_NE(exported.out.find("\"iki\nsatır\""), std::string::npos);
   r = cli({"asset", "import", "--company", "IKINCI", file("again.csv", exported.out)});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(cli({"asset", "export", "--company", "IKINCI"}, false).out, exported.out);
+  // The same cards; the stamps are the second import's own.
+  EXPECT_EQ(withoutStamps(cli({"asset", "export", "--company", "IKINCI"}, false).out),
+            withoutStamps(exported.out));
+}
+
+TEST_F(CliLedger, ExcelExportReadBackGivesTheSameCards) {
+  ASSERT_EQ(cli({"asset", "import", "--company", "ORNEKAS", file("cards.csv", kCards)}).code, 0);
+  const CliRun excel = cli({"asset", "export", "--company", "ORNEKAS", "--excel"}, false);
+  ASSERT_EQ(excel.code, 0) << excel.err;
+  EXPECT_EQ(excel.out.rfind("\xEF\xBB\xBF" "Bolum;SabitKiymet;Adi;", 0), 0u);
+  EXPECT_NE(excel.out.find(";15.03.2004;10000;"), std::string::npos);
+  EXPECT_NE(excel.out.find(";düz, yıllık;"), std::string::npos);
+  const CliRun r = cli({"asset", "import", "--company", "IKINCI", file("excel.csv", excel.out)});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(withoutStamps(cli({"asset", "export", "--company", "IKINCI"}, false).out),
+            withoutStamps(cli({"asset", "export", "--company", "ORNEKAS"}, false).out));
+  const CliRun ledger = cli({"ledger", "export", "--company", "ORNEKAS", "--excel"}, false);
+  EXPECT_EQ(ledger.out.rfind("\xEF\xBB\xBF" "Bolum;SabitKiymet;Tarih;IlkDeger;", 0), 0u) << ledger.out;
+}
+
+TEST_F(CliLedger, DryRunListsThreeBadRowsAndWritesNothing) {
+  const std::string bad =
+      "Bolum;SabitKiymet;Adi;Alis_Tutari\n"
+      "01;1;Masa;1.000,50\n"
+      "01;2;Dolap;1,234.5\n"
+      "01;3;;5\n"
+      "01;4;Sehpa;5\n"
+      "01;1;Kopya;5\n";
+  const CliRun r = cli({"asset", "import", "--company", "ORNEKAS", "--dry-run", file("bad.csv", bad)});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind("Satır 3, Alis_Tutari: sayı değil", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("\nSatır 4, Adi: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\nSatır 6, SabitKiymet: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("3 sorun bulundu; hiçbir şey kaydedilmedi."), std::string::npos) << r.err;
+  const CliRun exported = cli({"asset", "export", "--company", "ORNEKAS"}, false);
+  EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1);  // the header only
+
+  const CliRun good = cli({"asset", "import", "--company", "ORNEKAS", "--dry-run", file("good.csv", kCards)});
+  EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_EQ(good.out, "Deneme: 3 kart okundu, sorun yok; hiçbir şey kaydedilmedi.\n");
+  EXPECT_EQ(cli({"asset", "import", "--company", "ORNEKAS", "--encoding", "latin1", "x.csv"}).code, 2);
+}
+
+// An export whose reader stops reading must not keep writers out: the import runs to its end
+// while the export waits on a full pipe.
+TEST_F(CliLedger, AStalledExportDoesNotBlockAnImport) {
+  {
+    orv::Session s = root_.session("ORNEKAS");
+    orv::db::KartRepository repo(*s.companyDb);
+    orv::db::Transaction tx(*s.companyDb);
+    for (int c = 0; c < 400; ++c) {
+      orv::db::KartRow k;
+      k.Bolum = "09";
+      k.SabitKiymet = std::to_string(1000 + c);
+      k.Adi = "Kart";
+      const long long ulas = repo.insert(k);
+      for (int y = 0; y < 10; ++y) {
+        orv::db::LedgerRow row;
+        row.UlasKart = ulas;
+        row.Tarih = orv::Date::fromYMD(2000 + y, 12, 31);
+        row.IlkDeger = 1234.5;
+        repo.insertLedgerRow(row);
+      }
+    }
+    tx.commit();
+  }
+  orv::test::BackgroundProcess exporter(
+      {ORVDEMIRBAS_CLI_PATH, "--root", root_.root(), "ledger", "export", "--company", "ORNEKAS"});
+  ASSERT_TRUE(exporter.started());
+  EXPECT_EQ(exporter.readLine().rfind("Bolum,", 0), 0u);
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the pipe fills; the export waits
+  const CliRun r = cli({"asset", "import", "--company", "ORNEKAS", file("cards.csv", kCards)});
+  EXPECT_EQ(r.code, 0) << r.err;
+  int lines = 1;
+  while (!exporter.readLine(std::chrono::seconds(5)).empty()) ++lines;
+  EXPECT_EQ(lines, 4001);
 }
 
 TEST_F(CliLedger, FaultyImportNamesLineAndFieldAndSavesNothing) {

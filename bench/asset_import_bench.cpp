@@ -1,0 +1,249 @@
+// asset import against a plain SQLite insert of the same cards.
+//
+//   bench_asset_import_bench [--cards N] [--keep]
+//
+// Writes a CSV of N cards with every Kart column (as an export has them), imports it with
+// KartlariAktar (what `orvdemirbas-cli asset import` runs: reading, every check, lock slot 1,
+// one transaction), then inserts the same rows into a fresh Kart table with its indexes through
+// one prepared statement of the SQLite C API in one transaction. Prints both times and their
+// ratio (target: at most 3). Memory: a fifth of the file is imported first; from that import to
+// the whole one the peak memory may grow only by what SQLite's two page caches (the company
+// database's and the code check's, 2 MiB each) take while they fill, not with the cards.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
+
+#include "assets/card.h"
+#include "data/catalogue.h"
+#include "data/csv_text.h"
+#include "data/kart_repository.h"
+
+namespace fs = std::filesystem;
+using namespace orv;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class Silent : public Prompter {
+ public:
+  void message(MessageKind, const std::string&) override {}
+  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
+};
+
+long peakMemoryKiB() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS pmc{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return static_cast<long>(pmc.PeakWorkingSetSize / 1024);
+#else
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+#endif
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::unique_ptr<db::Database> freshDatabase(const fs::path& folder, db::FolderKind kind) {
+  fs::create_directories(folder);
+  auto db = std::move(db::Database::open(folder.string())).value();
+  db::createTables(*db, kind);
+  return db;
+}
+
+db::KartRow cardNumber(long long i) {
+  db::KartRow k;
+  k.Bolum = "B" + std::to_string(i % 10);
+  k.SabitKiymet = std::to_string(100000 + i);
+  k.Adi = "Demirbaş " + std::to_string(i) + " çalışma masası";
+  k.Aciklama = "Genel müdürlük";
+  k.SeriNo = "SN-" + std::to_string(i * 7);
+  k.Zimmet = "Ayşe Öztürk";
+  k.Satici = "Ofis Mobilya A.Ş.";
+  k.Alis_FaturaNo = std::to_string(50000 + i);
+  k.Alis_Tarihi = Date::fromYMD(2010, 1 + static_cast<int>(i % 12), 15);
+  k.Alis_Tutari = 1000 + static_cast<double>(i % 997) * 13.7;
+  k.Kdv_Orani = 18;
+  k.Kdv_Tutari = k.Alis_Tutari * 0.18;
+  k.Amortisman_Baslama = k.Alis_Tarihi;
+  k.Amortisman_Donemi = 2;
+  k.Amortisman_Orani = 20;
+  k.MuhKod1 = "255.01";
+  k.MuhKod2 = "257.01";
+  k.MuhKod3 = "770.01";
+  k.Notlar = "Not " + std::to_string(i);
+  return k;
+}
+
+std::string cellText(const db::KartRow& k, const db::RowField<db::KartRow>& f) {
+  return std::visit(
+      [&](auto member) -> std::string {
+        const auto& v = k.*member;
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) return v;
+        else if constexpr (std::is_same_v<T, double>) return csv::formatNumber(v);
+        else if constexpr (std::is_same_v<T, bool>) return v ? "1" : "0";
+        else if constexpr (std::is_same_v<T, Date>) return csv::formatDate(v);
+        else return std::to_string(v);
+      },
+      f.member);
+}
+
+void writeCsv(const fs::path& path, long long from, long long count) {
+  std::ofstream out(path, std::ios::binary);
+  csv::Writer w(out, false);
+  const auto& fields = db::kartFields();
+  std::vector<std::string> cells;
+  for (size_t i = 1; i < fields.size(); ++i) cells.push_back(fields[i].name);
+  w.record(cells);
+  for (long long n = from; n < from + count; ++n) {
+    const db::KartRow k = cardNumber(n);
+    for (size_t i = 1; i < fields.size(); ++i) cells[i - 1] = cellText(k, fields[i]);
+    w.record(cells);
+  }
+}
+
+struct Company {
+  Session session;
+  std::unique_ptr<locks::RecordLocks> locks;
+  Silent prompter;
+};
+
+void openCompany(Company& c, const fs::path& dir) {
+  c.session.company.name = "BENCH";
+  c.session.rootDb = freshDatabase(dir / "root", db::FolderKind::Root);
+  c.session.rootDb->exec("INSERT INTO \"LOCK\" (\"SIRA\", \"DURUM\") VALUES (1, 0), (2, 0)");
+  c.session.companyDb = freshDatabase(dir / "company", db::FolderKind::Company);
+  c.session.rights = {30};
+  c.session.user.id = 1;
+  c.locks = std::make_unique<locks::RecordLocks>(*c.session.rootDb, locks::lockSettingsFor(c.session),
+                                                 c.prompter);
+}
+
+// Imports the file into a fresh company; seconds, or a negative value on failure.
+double importInto(const fs::path& dir, const fs::path& file) {
+  Company c;
+  openCompany(c, dir);
+  const auto start = Clock::now();
+  auto r = assets::KartlariAktar(c.session, *c.locks, file.string(), {});
+  const double seconds = secondsSince(start);
+  if (!r || !r->saved) {
+    std::fprintf(stderr, "%s\n", r ? (r->problems.empty() ? "?" : r->problems[0].c_str()) : r.message().c_str());
+    return -1;
+  }
+  return seconds;
+}
+
+// The baseline: the same rows bound to one prepared INSERT of the C API, one transaction.
+double plainInsert(db::Database& db, long long count) {
+  const auto& fields = db::kartFields();
+  std::string columns, params;
+  for (size_t i = 1; i < fields.size(); ++i) {
+    columns += (i > 1 ? ", \"" : "\"") + std::string(fields[i].name) + "\"";
+    params += i > 1 ? ", ?" : "?";
+  }
+  const std::string sql = "INSERT INTO \"Kart\" (" + columns + ") VALUES (" + params + ")";
+  std::vector<db::KartRow> rows;
+  for (long long n = 0; n < count; ++n) rows.push_back(cardNumber(n));
+  std::vector<std::string> dates(fields.size());
+  sqlite3* h = db.handle();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+  const auto start = Clock::now();
+  sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (const auto& k : rows) {
+    for (size_t i = 1; i < fields.size(); ++i) {
+      const int p = static_cast<int>(i);
+      std::visit(
+          [&](auto member) {
+            const auto& v = k.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+              if (v.empty()) sqlite3_bind_null(st, p);
+              else sqlite3_bind_text(st, p, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+            } else if constexpr (std::is_same_v<T, double>) {
+              sqlite3_bind_double(st, p, v);
+            } else if constexpr (std::is_same_v<T, Date>) {
+              if (v.isNull()) {
+                sqlite3_bind_null(st, p);
+              } else {
+                dates[i] = v.iso();
+                sqlite3_bind_text(st, p, dates[i].data(), static_cast<int>(dates[i].size()), SQLITE_STATIC);
+              }
+            } else {
+              sqlite3_bind_int64(st, p, static_cast<sqlite3_int64>(v));
+            }
+          },
+          fields[i].member);
+    }
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+  const double seconds = secondsSince(start);
+  sqlite3_finalize(st);
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long long cards = 20000;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--cards" && i + 1 < argc) {
+      cards = std::max(10LL, std::atoll(argv[++i]));
+    } else if (a == "--keep") {
+      keep = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--cards N] [--keep]\n", argv[0]);
+      return 2;
+    }
+  }
+  const fs::path dir = fs::temp_directory_path() / ("orv-import-bench-" + std::to_string(std::rand()));
+  fs::create_directories(dir);
+  const long long small = cards / 5;
+  writeCsv(dir / "small.csv", 0, small);
+  writeCsv(dir / "cards.csv", 0, cards);
+
+  const long memoryStart = peakMemoryKiB();
+  if (importInto(dir / "small", dir / "small.csv") < 0) return 1;
+  const long memorySmall = peakMemoryKiB();
+  const double importSeconds = importInto(dir / "full", dir / "cards.csv");
+  if (importSeconds < 0) return 1;
+  const long memoryFull = peakMemoryKiB();
+
+  auto baselineDb = freshDatabase(dir / "baseline", db::FolderKind::Company);
+  const double insertSeconds = plainInsert(*baselineDb, cards);
+  baselineDb.reset();
+
+  const double ratio = importSeconds / insertSeconds;
+  const long extraKiB = memoryFull - memorySmall;
+  constexpr long kCacheKiB = 4096;
+  std::printf("cards: %lld (every Kart column in the file)\n", cards);
+  std::printf("asset import: %.3f s (%.0f cards/s)\n", importSeconds, cards / importSeconds);
+  std::printf("plain SQLite insert of the same rows: %.3f s\n", insertSeconds);
+  std::printf("ratio import / insert: %.2f (target <= 3): %s\n", ratio, ratio <= 3 ? "pass" : "miss");
+  std::printf("peak memory: %ld KiB at start, +%ld KiB after %lld cards, +%ld KiB after %lld cards\n",
+              memoryStart, memorySmall - memoryStart, small, memoryFull - memoryStart, cards);
+  std::printf("memory growth for %lld more cards: %ld KiB, %.1f bytes per card (target <= %ld KiB): %s\n",
+              cards - small, extraKiB, extraKiB * 1024.0 / static_cast<double>(cards - small),
+              kCacheKiB, extraKiB <= kCacheKiB ? "pass" : "miss");
+  if (!keep) fs::remove_all(dir);
+  return 0;  // a miss is printed; ./dev bench goes on with the other benchmarks
+}
