@@ -77,6 +77,7 @@ void tarihAraligi(Kosullar& k, const char* alan, const TarihAraligi& a) {
 // Cards that left the company before D (sale, transfer out) or came in after it are not
 // candidates; dates up to 01.01.1900 count as none.
 void cikisKosulu(Kosullar& k, Date d) {
+  if (d.isNull()) return;  // no processing date yet: the screen lists every card
   const Date yok = Date::fromYMD(1900, 1, 1);
   for (const char* alan : {"Sat_Tarih", "Transfer_Tarih"}) {
     const std::string f = db::quoteIdent(alan);

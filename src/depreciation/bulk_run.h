@@ -49,7 +49,8 @@ struct AdayKart {
 };
 
 // The cards the criteria select that had not left the company before the processing date, in
-// department and code order. Every value is bound. A failure gives its message and no list.
+// department and code order (every card when the date is the zero date). Every value is
+// bound. A failure gives its message and no list.
 Result<std::vector<AdayKart>> adayKartlar(db::Database& companyDb, const TopluKriterler& kriterler,
                                           Date islemTarihi);
 

@@ -247,3 +247,36 @@ TEST_F(CliLedger, ExtendNeedsALoginAndAChoiceOfAssets) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("bulunamadı"), std::string::npos);
 }
+
+TEST_F(CliLedger, BulkRunApprovalAndMaintenance) {
+  ASSERT_EQ(cli({"asset", "import", "--company", "ORNEKAS", file("cards.csv", kCards)}).code, 0);
+  CliRun r = cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2004-12-31", "--department",
+                  "01:01", "--period", "0"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "1=01 100 Kodlu Sabit Kıymet için Hesaplama Yapıldı.\n"
+            "1=01 101 Kodlu Sabit Kıymet için Hesaplama Yapıldı.\n"
+            "2 hesaplandı, 0 tarihi uyumsuz, 0 uygun değil.\n");
+  r = cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2006-12-31", "--code", "100:100"});
+  EXPECT_EQ(r.out.rfind("2=01 100 Kodlu Sabit Kıymet için Hesaplama Tarihi Uyumlu Değil!\n", 0), 0u)
+      << r.out;
+  r = cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2006-12-31", "--code", "100:100",
+           "--catch-up"});
+  EXPECT_EQ(r.out.rfind("1=01 100 Kodlu Sabit Kıymet için Hesaplama Yapıldı.\n", 0), 0u) << r.out;
+
+  r = cli({"period", "approve", "--company", "ORNEKAS", "--date", "2006-12-31"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2006-12-31"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("2006 Tarihi ve Öncesi İçin İşlem Yapamazsınız!"), std::string::npos) << r.err;
+  EXPECT_EQ(cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2006-12-31", "--method", "7"})
+                .code,
+            1);
+
+  r = cli({"maintain", "links", "--company", "ORNEKAS"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "---------------  İnceleme İşlemi Bitti  ------------------\n");
+  r = cli({"maintain", "ledgers", "--company", "ORNEKAS"});
+  EXPECT_EQ(r.out, "3 kart güncellendi.\n");
+  EXPECT_EQ(cli({"maintain", "counts", "--delete", "--company", "ORNEKAS"}).code, 2);
+}

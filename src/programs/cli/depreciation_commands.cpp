@@ -1,0 +1,192 @@
+// "ledger run", "period approve" and "maintain ...": the bulk depreciation run, period approval
+// and data maintenance of the command line.
+#include <algorithm>
+#include <sstream>
+
+#include "depreciation/bulk_run.h"
+#include "depreciation/maintenance.h"
+#include "depreciation/period_approval.h"
+#include "programs/cli/command.h"
+#include "programs/cli/session_setup.h"
+
+namespace orv::cli {
+namespace {
+
+using namespace orv::depreciation;
+
+bool hasFlag(const ParsedArgs& args, const std::string& flag) {
+  return std::find(args.words.begin(), args.words.end(), flag) != args.words.end();
+}
+
+// "FROM:TO", either side may be empty; false when there is no ":".
+bool splitRange(const std::string& text, std::string& from, std::string& to) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  from = text.substr(0, colon);
+  to = text.substr(colon + 1);
+  return true;
+}
+
+// The option's values, each checked; every failure is a message for stderr.
+class CriteriaReader {
+ public:
+  explicit CriteriaReader(const ParsedArgs& args) : args_(args) {}
+
+  void codes(const char* name, KodAraligi& range) {
+    if (!args_.has(name)) return;
+    if (!splitRange(args_.option(name), range.alt, range.ust))
+      fail(std::string("--") + name + " ALT:ÜST biçiminde verilmelidir.");
+  }
+
+  void dates(const char* name, TarihAraligi& range) {
+    if (!args_.has(name)) return;
+    std::string from, to;
+    if (!splitRange(args_.option(name), from, to)) {
+      fail(std::string("--") + name + " yyyy-aa-gg:yyyy-aa-gg biçiminde verilmelidir.");
+      return;
+    }
+    range.alt = date(name, from);
+    range.ust = date(name, to);
+  }
+
+  void choices(const char* name, int count, std::set<int>& out) {
+    if (!args_.has(name)) return;
+    std::istringstream in(args_.option(name));
+    std::string item;
+    while (std::getline(in, item, ',')) {
+      if (item.size() != 1 || item[0] < '0' || item[0] >= '0' + count)
+        fail(std::string("--") + name + " için geçersiz seçim: " + item);
+      else
+        out.insert(item[0] - '0');
+    }
+  }
+
+  void specials(std::array<KodAraligi, 4>& out) {
+    for (const auto& [name, value] : args_.options) {
+      if (name != "special") continue;
+      const auto eq = value.find('=');
+      const int n = eq == 1 ? value[0] - '0' : 0;
+      if (n < 1 || n > 4 || !splitRange(value.substr(2), out[static_cast<size_t>(n - 1)].alt,
+                                        out[static_cast<size_t>(n - 1)].ust))
+        fail("--special N=ALT:ÜST biçiminde verilmelidir (N 1..4): " + value);
+    }
+  }
+
+  Date date(const char* name, const std::string& text) {
+    if (text.empty()) return Date();
+    auto d = Date::fromIso(text);
+    if (!d) fail(std::string("--") + name + " için geçersiz tarih: " + text);
+    return d.value_or(Date());
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  void fail(std::string text) {
+    if (error_.empty()) error_ = std::move(text);
+  }
+  const ParsedArgs& args_;
+  std::string error_;
+};
+
+int runLedgerRun(Context& ctx) {
+  const std::string usage =
+      "ledger run --company FİRMA --date yyyy-aa-gg [--catch-up] [--department ALT:ÜST] "
+      "[--code ALT:ÜST] [--special N=ALT:ÜST] [--method 0,1] [--kind 0,1] [--period 0,1,2] "
+      "[--start ALT:ÜST] [--last ALT:ÜST]";
+  auto args = parseArgs(ctx.args, {"company", "date", "department", "code", "special", "method",
+                                   "kind", "period", "start", "last"});
+  if (!args) return reportFailure(ctx, args.status());
+  const bool catchUp = hasFlag(*args, "--catch-up");
+  if (args->words.size() != (catchUp ? 1u : 0u) || !args->has("company") || !args->has("date"))
+    return reportUsage(ctx, usage);
+  CriteriaReader read(*args);
+  TopluKriterler criteria;
+  read.codes("department", criteria.bolum);
+  read.codes("code", criteria.kod);
+  read.specials(criteria.ozel);
+  read.choices("method", 2, criteria.hesapSekli);
+  read.choices("kind", 2, criteria.amortismanSekli);
+  read.choices("period", 3, criteria.amortismanDonemi);
+  read.dates("start", criteria.baslama);
+  read.dates("last", criteria.sonIslem);
+  TopluCalistirma run;
+  run.islemTarihi = read.date("date", args->option("date"));
+  run.telafi = catchUp;
+  if (!read.error().empty()) return reportFailure(ctx, Status::error(read.error()));
+  auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
+  if (!session) return reportFailure(ctx, session.status());
+  if (!session->hasRight(10) || !session->hasRight(500))
+    return reportFailure(ctx, Status::error("Programda Bu İşlemi Yapmaya Yetkili Değilsiniz"));
+  CliPrompter prompter(ctx.out, ctx.err, Answer::Yes);  // the command is the confirmation
+  const auto summary = topluAmortisman(session.value(), run, criteria, prompter,
+                                       [&](const TopluSonuc& r) {
+                                         ctx.out << r.satir;
+                                         if (!r.neden.empty()) ctx.out << " (" << r.neden << ")";
+                                         ctx.out << "\n";
+                                       });
+  if (!summary) return 1;  // the refusal is already on stderr
+  ctx.out << summary->hesaplanan << " hesaplandı, " << summary->uyumsuz << " tarihi uyumsuz, "
+          << summary->uygunDegil << " uygun değil.\n";
+  return summary->hatali > 0 ? 1 : 0;
+}
+
+int runApprove(Context& ctx) {
+  const std::string usage = "period approve --company FİRMA --date yyyy-aa-gg";
+  auto args = parseArgs(ctx.args, {"company", "date"});
+  if (!args) return reportFailure(ctx, args.status());
+  if (!args->words.empty() || !args->has("company") || !args->has("date"))
+    return reportUsage(ctx, usage);
+  const auto date = Date::fromIso(args->option("date"));
+  if (!date) return reportFailure(ctx, Status::error("Geçersiz tarih: " + args->option("date")));
+  auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
+  if (!session) return reportFailure(ctx, session.status());
+  CliPrompter prompter(ctx.out, ctx.err);
+  if (!onayTarihiKaydet(session.value(), *date, prompter)) return 1;  // already on stderr
+  ctx.out << "Onay tarihi: " << date->iso() << "\n";
+  return 0;
+}
+
+int runMaintain(Context& ctx) {
+  const std::string usage = "maintain counts|ledgers|links [--delete] --company FİRMA";
+  auto args = parseArgs(ctx.args, {"company"});
+  if (!args) return reportFailure(ctx, args.status());
+  const bool remove = hasFlag(*args, "--delete");
+  std::vector<std::string> words = args->words;
+  words.erase(std::remove(words.begin(), words.end(), "--delete"), words.end());
+  if (words.size() != 1 || !args->has("company")) return reportUsage(ctx, usage);
+  ServisTuru kind;
+  if (words[0] == "counts")
+    kind = ServisTuru::SayimTarihleri;
+  else if (words[0] == "ledgers")
+    kind = ServisTuru::AmortismanOzetleri;
+  else if (words[0] == "links")
+    kind = ServisTuru::BaglantiKontrolu;
+  else
+    return reportUsage(ctx, usage);
+  if (remove && kind != ServisTuru::BaglantiKontrolu) return reportUsage(ctx, usage);
+  auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
+  if (!session) return reportFailure(ctx, session.status());
+  CliPrompter prompter(ctx.out, ctx.err);
+  const auto result = servisCalistir(session.value(), kind, remove, prompter);
+  if (!result) return reportFailure(ctx, result.status());
+  for (const auto& line : result->liste) ctx.out << line << "\n";
+  if (kind != ServisTuru::BaglantiKontrolu) ctx.out << result->islenen << " kart güncellendi.\n";
+  return 0;
+}
+
+const Registrar runCommand{{{"ledger", "run"},
+                            "ledger run --company FİRMA --date yyyy-aa-gg [--catch-up] [ölçütler]",
+                            "Seçilen sabit kıymetlerin amortismanını işlem tarihine kadar hesaplar.",
+                            runLedgerRun}};
+const Registrar approveCommand{{{"period", "approve"},
+                                "period approve --company FİRMA --date yyyy-aa-gg",
+                                "Firmanın onay tarihini değiştirir.", runApprove}};
+const Registrar maintainCommand{{{"maintain"},
+                                 "maintain counts|ledgers|links [--delete] --company FİRMA",
+                                 "Sayım tarihlerini, amortisman özetlerini ve bağlantıları "
+                                 "denetler.",
+                                 runMaintain}};
+
+}  // namespace
+}  // namespace orv::cli
