@@ -1,6 +1,10 @@
-// trimcopy on a 256 MiB file beside `dd bs=1024` of the same bytes: the copy function (what
-// the command-line form runs), the window's copy (counter, bar and pending events after
-// every block, on the offscreen platform) and dd. Each is run three times; the best counts.
+// trimcopy on a 512 MiB file against the fastest plain copies of the same leading bytes:
+//   command line  the trimcopy program run as a process, against the faster of `dd bs=1M`
+//                 and `head -c` (target 1.5);
+//   window        the window's copy (counter, bar and events on an interval, offscreen),
+//                 against the command line (target 2).
+// Each is run three times and the best time counts; the outputs must be identical.
+#include "bench_report.h"
 #include "trim_copy.h"
 #include "trim_window.h"
 
@@ -8,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kFileSize = std::int64_t{256} << 20;
+constexpr std::int64_t kFileSize = std::int64_t{512} << 20;
 constexpr int kRounds = 3;
 
 void writeSource(const fs::path& path) {
@@ -60,15 +65,11 @@ double bestSeconds(const std::function<bool()>& run) {
   return best;
 }
 
-void report(const char* what, double seconds, double ddSeconds) {
-  if (seconds < 0) {
-    std::printf("  %-34s başarısız\n", what);
-    return;
-  }
-  std::printf("  %-34s %7.3f s  %8.1f MiB/s", what, seconds, 256.0 / seconds);
-  if (ddSeconds > 0) std::printf("  dd'ye oran %.2f", seconds / ddSeconds);
-  std::printf("\n");
+double bestOfCommand(const std::string& command) {
+  return bestSeconds([&] { return std::system(command.c_str()) == 0; });
 }
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 bool windowCopy(trimcopy::TrimCopyWindow& window) {
   bool failed = false;
@@ -86,11 +87,15 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   const fs::path source = dir / "source.bin";
   writeSource(source);
+  const std::string size = std::to_string(kFileSize);
 
-  trimcopy::FixedSize wanted(kFileSize);
-  const double ours = bestSeconds([&] {
-    return trimcopy::copyLeadingBlocks(source, dir / "trimcopy.bin", wanted).ok();
-  });
+  const double commandLine = bestOfCommand(std::string(TRIMCOPY_PATH) + " " + quoted(source) +
+                                           " " + quoted(dir / "trimcopy.bin") + " " + size +
+                                           " > /dev/null");
+  const double dd = bestOfCommand("dd if=" + quoted(source) + " of=" + quoted(dir / "dd.bin") +
+                                  " bs=1M count=" + std::to_string(kFileSize >> 20) + " status=none");
+  const double head = bestOfCommand("head -c " + size + " " + quoted(source) + " > " +
+                                    quoted(dir / "head.bin"));
 
   trimcopy::TrimCopyWindow window;
   window.sourceEdit()->setText(QString::fromStdString(source.string()));
@@ -99,17 +104,16 @@ int main(int argc, char** argv) {
   window.show();
   const double windowed = bestSeconds([&] { return windowCopy(window); });
 
-  const std::string ddCommand = "dd if='" + source.string() + "' of='" + (dir / "dd.bin").string() +
-                                "' bs=1024 status=none";
-  const double dd = bestSeconds([&] { return std::system(ddCommand.c_str()) == 0; });
-
-  std::printf("trimcopy, 256 MiB, 1024 baytlık bloklar (en iyi %d çalıştırma):\n", kRounds);
-  report("dd bs=1024", dd, -1);
-  report("kopyalama işlevi (komut satırı)", ours, dd);
-  report("pencere (sayaç, çubuk, olaylar)", windowed, dd);
-  const bool same = dd > 0 && sameBytes(dir / "dd.bin", dir / "trimcopy.bin") &&
+  const bool ddFaster = dd > 0 && (head < 0 || dd <= head);
+  std::printf("trimcopy, 512 MiB in 1024-byte blocks, best of %d runs (dd bs=1M %.4f s, head -c %.4f s)\n",
+              kRounds, dd, head);
+  bench::reportRatio("trimcopy command line", commandLine, ddFaster ? "dd bs=1M" : "head -c",
+                     ddFaster ? dd : head, 1.5);
+  bench::reportRatio("trimcopy window", windowed, "trimcopy command line", commandLine, 2.0);
+  const bool same = sameBytes(dir / "dd.bin", dir / "trimcopy.bin") &&
+                    sameBytes(dir / "dd.bin", dir / "head.bin") &&
                     sameBytes(dir / "dd.bin", dir / "window.bin");
-  std::printf("  çıktılar dd ile aynı: %s\n", same ? "evet" : "HAYIR");
+  std::printf("outputs identical: %s\n", same ? "yes" : "NO");
   fs::remove_all(dir);
   return same ? 0 : 1;
 }

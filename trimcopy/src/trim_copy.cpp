@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -12,40 +13,72 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Files are read and written a chunk of whole blocks at a time: one system call per
+// megabyte instead of one per block. The blocks handed out and taken in stay 1024 bytes.
+constexpr std::int64_t kChunkSize = 1024 * kBlockSize;
+
 class FileSource : public BlockSource {
  public:
-  explicit FileSource(const fs::path& path) : in_(path, std::ios::binary) {}
+  explicit FileSource(const fs::path& path) : in_(path, std::ios::binary), chunk_(new char[kChunkSize]) {}
   bool isOpen() const { return in_.is_open(); }
 
-  ReadOutcome readBlock(char* block) override {
-    in_.read(block, kBlockSize);
-    if (in_.gcount() == kBlockSize) return ReadOutcome::FullBlock;
-    return in_.bad() ? ReadOutcome::Error : ReadOutcome::End;
+  ReadOutcome readBlock(const char*& block) override {
+    if (filled_ - taken_ < kBlockSize && !ended_) refill();
+    if (filled_ - taken_ < kBlockSize) return endOutcome_;
+    block = chunk_.get() + taken_;
+    taken_ += kBlockSize;
+    return ReadOutcome::FullBlock;
   }
 
  private:
+  // Only called when every block of the chunk was taken: a chunk that was read whole is a
+  // whole number of blocks, and a shorter one ends the source.
+  void refill() {
+    in_.read(chunk_.get(), kChunkSize);
+    filled_ = in_.gcount();
+    taken_ = 0;
+    if (filled_ < kChunkSize) {
+      ended_ = true;
+      endOutcome_ = in_.bad() ? ReadOutcome::Error : ReadOutcome::End;
+    }
+  }
+
   std::ifstream in_;   // an input stream only: a write-protected source copies too
+  std::unique_ptr<char[]> chunk_;
+  std::int64_t filled_ = 0, taken_ = 0;
+  bool ended_ = false;
+  ReadOutcome endOutcome_ = ReadOutcome::End;
 };
 
 class FileSink : public BlockSink {
  public:
   explicit FileSink(const fs::path& path)
-      : out_(path, std::ios::binary | std::ios::out | std::ios::trunc) {}
+      : out_(path, std::ios::binary | std::ios::out | std::ios::trunc), chunk_(new char[kChunkSize]) {}
   bool isOpen() const { return out_.is_open(); }
 
   bool writeBlock(const char* block) override {
-    out_.write(block, kBlockSize);
-    return out_.good();
+    std::memcpy(chunk_.get() + filled_, block, kBlockSize);
+    filled_ += kBlockSize;
+    return filled_ < kChunkSize || writeChunk();
   }
   bool finish() override {
+    const bool written = writeChunk();
     out_.flush();
-    const bool flushed = out_.good();
+    const bool flushed = written && out_.good();
     out_.close();
     return flushed && !out_.fail();
   }
 
  private:
+  bool writeChunk() {
+    if (filled_ > 0 && out_.good()) out_.write(chunk_.get(), filled_);
+    filled_ = 0;
+    return out_.good();
+  }
+
   std::ofstream out_;
+  std::unique_ptr<char[]> chunk_;
+  std::int64_t filled_ = 0;
 };
 
 std::string quoted(const fs::path& path) {
@@ -69,16 +102,16 @@ bool sameFile(const fs::path& source, const fs::path& newFile) {
 }  // namespace
 
 CopyResult copyBlocks(BlockSource& source, BlockSink& sink, CopyProgress& progress) {
-  std::unique_ptr<char[]> block(new char[kBlockSize]);
   CopyResult result;
   for (;;) {
-    const ReadOutcome read = source.readBlock(block.get());
+    const char* block = nullptr;
+    const ReadOutcome read = source.readBlock(block);
     if (read == ReadOutcome::End) break;
     if (read == ReadOutcome::Error) {
       result.status = CopyStatus::ReadFailed;
       break;
     }
-    if (!sink.writeBlock(block.get())) {
+    if (!sink.writeBlock(block)) {
       result.status = CopyStatus::WriteFailed;
       break;
     }

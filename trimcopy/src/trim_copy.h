@@ -13,7 +13,7 @@ namespace trimcopy {
 constexpr std::int64_t kBlockSize = 1024;
 
 // What the loop asks its caller between blocks. The window reads the wanted size from its
-// box afresh on every call and lets pending events run in blockCopied().
+// box afresh on every call and lets pending events run in blockCopied() now and then.
 class CopyProgress {
  public:
   virtual ~CopyProgress() = default;
@@ -37,7 +37,8 @@ enum class ReadOutcome { FullBlock, End, Error };   // End: fewer than 1024 byte
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
-  virtual ReadOutcome readBlock(char* block) = 0;   // block holds kBlockSize bytes
+  // On FullBlock, BLOCK points at kBlockSize bytes that stay valid until the next call.
+  virtual ReadOutcome readBlock(const char*& block) = 0;
 };
 
 class BlockSink {

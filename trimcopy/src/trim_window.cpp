@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,19 +26,27 @@ namespace {
 // Whole numbers up to 15 digits: exact in a double, far beyond any file, and 64-bit.
 constexpr double kSizeLimit = 999999999999999.0;
 
-// Lets the copy loop read the box and show the count; pending events run after each block
-// so the window repaints and the wanted size can still be changed.
+// How often the copy shows its count and lets pending events run: often enough for a smooth
+// bar and a box that can still be changed, rare enough to cost nothing beside the copy.
+constexpr qint64 kEventIntervalMs = 40;
+
+// Lets the copy loop read the box and show the count. After the first block and then once
+// per interval, the counter and bar change and pending events run, so the window repaints
+// and the wanted size can still be changed.
 class WindowProgress : public CopyProgress {
  public:
   explicit WindowProgress(TrimCopyWindow& window) : window_(window) {}
   std::int64_t wantedSize() override { return window_.wantedSize(); }
   void blockCopied(std::int64_t bytesCopied) override {
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs) return;
     window_.showBlockCopied(bytesCopied);
     QCoreApplication::processEvents();
+    sinceEvents_.start();
   }
 
  private:
   TrimCopyWindow& window_;
+  QElapsedTimer sinceEvents_;
 };
 
 QToolButton* browseButton(QWidget* parent) {
@@ -154,10 +163,12 @@ void TrimCopyWindow::startCopy() {
   copying_ = true;
   okButton_->setEnabled(false);
   progress_->setValue(0);
+  counter_->setText(QStringLiteral("-"));  // a new count: nothing copied yet
 
   WindowProgress progress(*this);
   const CopyResult result = copyLeadingBlocks(pathFromUtf8(sourceEdit_->text().toStdString()),
                                               pathFromUtf8(newName.toStdString()), progress);
+  if (result.bytesCopied > 0) showBlockCopied(result.bytesCopied);  // the last interval's count
   copying_ = false;
   okButton_->setEnabled(true);
   if (!result.ok()) reportError(QString::fromStdString(result.message));

@@ -61,6 +61,18 @@ TEST_P(EdgeCaseTest, NewFileHoldsTheLeadingWholeBlocks) {
 INSTANTIATE_TEST_SUITE_P(Table, EdgeCaseTest, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Files are read and written a megabyte at a time: copies that stop inside a chunk, at its
+// end, or run over several keep the block rule.
+constexpr std::int64_t kMiB = 1 << 20;
+const EdgeCase kChunkCases[] = {
+    {"StopsInsideTheSecondChunk", 3 * kMiB + 5000, kMiB + 3072, kMiB + 3072, 100},
+    {"StopsAtTheEndOfAChunk", 2 * kMiB, kMiB, kMiB, 100},
+    {"WholeBlocksOfSeveralChunks", 2 * kMiB + 1500, 7, 2 * kMiB + 1024, 100},
+    {"ShortTailAfterWholeChunks", 2 * kMiB + 1023, 4 * kMiB, 2 * kMiB, 50},
+};
+INSTANTIATE_TEST_SUITE_P(Chunks, EdgeCaseTest, ::testing::ValuesIn(kChunkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CopyTest, ExistingNewFileIsReplaced) {
   TempFolder dir;
   writeFile(dir / "source.bin", patternBytes(4096));
@@ -198,7 +210,8 @@ class CountingSource : public BlockSource {
  public:
   CountingSource(std::int64_t blocks, std::int64_t failAtBlock = -1)
       : blocks_(blocks), failAt_(failAtBlock) {}
-  ReadOutcome readBlock(char*) override {
+  ReadOutcome readBlock(const char*& block) override {
+    block = block_;
     if (read_ == failAt_) return ReadOutcome::Error;
     if (read_ == blocks_) return ReadOutcome::End;
     ++read_;
@@ -207,6 +220,7 @@ class CountingSource : public BlockSource {
 
  private:
   std::int64_t blocks_, failAt_, read_ = 0;
+  char block_[kBlockSize] = {};
 };
 
 class CountingSink : public BlockSink {

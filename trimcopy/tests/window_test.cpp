@@ -101,6 +101,20 @@ class TrimCopyWindowTest : public QObject {
     }
   }
 
+  void aNewCopyStartsItsCounterAfresh() {
+    TempFolder dir;
+    TrimCopyWindow window;
+    prepare(window, dir, 10240, 4096);
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    QCOMPARE(window.counterLabel()->text(), QStringLiteral("4096"));
+    writeFile(dir / "empty.bin", {});
+    window.sourceEdit()->setText(qpath(dir / "empty.bin"));
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(window.counterLabel()->text(), QStringLiteral("-"));
+    QCOMPARE(window.progressBar()->value(), 0);
+  }
+
   void blankNewFileNameDoesNothing() {
     TempFolder dir;
     TrimCopyWindow window;
