@@ -56,6 +56,12 @@ class TfrmKart : public TfrmGenMain {
   void deleteCard();
   void openCodeChange();
   void changeCode();
+  void exitData();        // Ctrl+S
+  void transfer();        // Ctrl+T
+  void cancelOutgoingTransfer();
+  void cancelIncomingTransfer();
+  void copyCard();        // F7
+  void detail();          // F6
   void reject() override;
 
  protected:
@@ -81,6 +87,7 @@ class TfrmKart : public TfrmGenMain {
   void purchaseDateLeft();
   void recomputeEndDate(bool copyToFields);
   void move(bool forward);
+  void cancelTransferMark(int direction);
   std::string maskedCode() const;
 
   orv::Session& session_;

@@ -2,6 +2,8 @@
 #include "assets/screens/untKartBrowse.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenuBar>
@@ -12,11 +14,15 @@
 
 #include "app/screens/message_prompter.h"
 #include "assets/card.h"
+#include "assets/card_life.h"
 #include "assets/card_values.h"
+#include "assets/screens/UntKartDetay.h"
 #include "assets/screens/banded_header.h"
 #include "assets/screens/card_models.h"
 #include "assets/screens/code_change_panel.h"
 #include "assets/screens/untGridOptions.h"
+#include "assets/screens/untKartSatis.h"
+#include "assets/screens/untKartTransfer.h"
 #include "assets/screens/untKayitArama.h"
 #include "depreciation/screens/UntKartAmortisman.h"
 
@@ -62,12 +68,11 @@ void TfrmKartBrowse::buildActions() {
       {"Yeni Kart Oluştur", Qt::Key_F4, &TfrmKartBrowse::newCard, true, false},
       {"Kayıt Arama...", Qt::Key_F3, &TfrmKartBrowse::search, true, false},
       {"Amortisman Hesabı", Qt::Key_F5, &TfrmKartBrowse::ledger, true, false},
-      // Exit, transfer and detail data come with their own screens.
-      {"Satış Bilgileri", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, false, false},
-      {"Transfer İşlemi", QKeySequence(Qt::CTRL | Qt::Key_T), nullptr, false, false},
+      {"Satış Bilgileri", QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmKartBrowse::exitData, false, false},
+      {"Transfer İşlemi", QKeySequence(Qt::CTRL | Qt::Key_T), &TfrmKartBrowse::transfer, false, false},
       {"Sabit Kıymet Sil", {}, &TfrmKartBrowse::deleteCard, false, false},
       {"Sabit Kıymet Kodu Değiştirme", {}, &TfrmKartBrowse::openCodeChange, false, false},
-      {"Sabit Kıymet Detay Bilgisi", Qt::Key_F6, nullptr, false, false},
+      {"Sabit Kıymet Detay Bilgisi", Qt::Key_F6, &TfrmKartBrowse::detail, false, false},
       {"Başlıkları Düzenle", QKeySequence(Qt::CTRL | Qt::Key_B), &TfrmKartBrowse::toggleColumnBox, false, true},
       {"Görünüm Ayarları", QKeySequence(Qt::CTRL | Qt::Key_G), &TfrmKartBrowse::viewOptions, false, true},
       {"Hesap Makinesi", QKeySequence(Qt::ALT | Qt::Key_H), nullptr, false, true},
@@ -208,6 +213,44 @@ void TfrmKartBrowse::changeCode() {
                                 codePanel_->department(), codePanel_->code(), codePanel_->typedCode()};
   if (!orv::assets::KodDegistirmeIslemi(session_, *prompter_, d)) return;
   codePanel_->hide();
+  refresh(ulas);
+}
+
+orv::locks::RecordLocks& TfrmKartBrowse::locks() {
+  if (!locks_) {
+    locks_ = std::make_unique<orv::locks::RecordLocks>(*session_.rootDb, orv::locks::lockSettingsFor(session_), *prompter_);
+    locks_->setPump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  }
+  return *locks_;
+}
+
+// Unlike the card, the browser writes exit and detail data to the focused row at once.
+void TfrmKartBrowse::exitData() {
+  const long long ulas = focusedUlas();
+  auto kart = orv::db::KartRepository(*session_.companyDb).find(ulas);
+  if (!kart) return;
+  orv::assets::KartKaydi kayit{*kart, *kart};
+  if (!TfrmKartSatis::duzenle(session_, *prompter_, kayit.kart, this)) return;
+  orv::assets::KartAlanlariniKaydet(session_, locks(), *prompter_, kayit, orv::assets::cikisAlanlari(),
+                                    orv::assets::kRightExitKeep);
+  refresh(ulas);
+}
+
+void TfrmKartBrowse::transfer() {
+  const long long ulas = focusedUlas();
+  auto kart = orv::db::KartRepository(*session_.companyDb).find(ulas);
+  if (!kart) return;
+  if (TfrmKartTransfer::transferEt(session_, locks(), *prompter_, {*kart, *kart}, this)) refresh(ulas);
+}
+
+void TfrmKartBrowse::detail() {
+  const long long ulas = focusedUlas();
+  auto kart = orv::db::KartRepository(*session_.companyDb).find(ulas);
+  if (!kart) return;
+  orv::assets::KartKaydi kayit{*kart, *kart};
+  if (!TFrmKartDetay::duzenle(session_, *prompter_, kayit.kart, this)) return;
+  orv::assets::KartAlanlariniKaydet(session_, locks(), *prompter_, kayit, orv::assets::detayAlanlari(),
+                                    orv::assets::kRightDetailKeep);
   refresh(ulas);
 }
 

@@ -17,6 +17,10 @@ class QListWidget;
 class QSpinBox;
 class QTableView;
 
+namespace orv::locks {
+class RecordLocks;
+}  // namespace orv::locks
+
 namespace orv::screens {
 class KartListModel;
 class PreviewDelegate;
@@ -53,6 +57,9 @@ class TfrmKartBrowse : public TfrmGenMain {
   void deleteCard();
   void openCodeChange();
   void changeCode();       // the panel's "Değiştir"
+  void exitData();         // Ctrl+S
+  void transfer();         // Ctrl+T
+  void detail();           // F6
   void toggleColumnBox();  // Ctrl+B
   void viewOptions();      // Ctrl+G
 
@@ -61,10 +68,12 @@ class TfrmKartBrowse : public TfrmGenMain {
   void buildGrid();
   QAction* addCommand(const QString& caption, const QKeySequence& key, void (TfrmKartBrowse::*slot)(), bool enabled = true);
   void refresh(long long focus);
+  orv::locks::RecordLocks& locks();
 
   orv::Session& session_;
   std::unique_ptr<orv::Prompter> ownPrompter_;
   orv::Prompter* prompter_;
+  std::unique_ptr<orv::locks::RecordLocks> locks_;
   std::unique_ptr<orv::screens::KartListModel> model_;
   QTableView* view_ = nullptr;
   BandedHeader* header_ = nullptr;

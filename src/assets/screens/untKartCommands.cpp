@@ -11,10 +11,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "assets/card_life.h"
 #include "assets/card_values.h"
+#include "assets/screens/UntKartDetay.h"
+#include "assets/screens/UntKartKopyala.h"
 #include "assets/screens/card_widgets.h"
 #include "assets/screens/code_change_panel.h"
 #include "assets/screens/untKart.h"
+#include "assets/screens/untKartSatis.h"
+#include "assets/screens/untKartTransfer.h"
 #include "assets/screens/untKayitArama.h"
 #include "common/codes.h"
 #include "common/format.h"
@@ -52,19 +57,19 @@ void TfrmKart::buildCommands() {
   auto* bar = new QToolBar;
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   struct Cmd { const char* caption; QKeySequence key; void (TfrmKart::*slot)(); bool inBar; bool service; };
-  // Exit, transfer, copying, detail data, the calculator and forms come with their screens.
+  // The calculator and forms come with their screens.
   const Cmd cmds[] = {
       {"Yeni Kart Oluştur", Qt::Key_F4, &TfrmKart::newCard, true, false},
       {"Bilgileri Kaydet", Qt::Key_F2, nullptr, true, false},
       {"Kayıt Arama...", Qt::Key_F3, &TfrmKart::search, true, false},
       {"Amortisman Hesabı", Qt::Key_F5, &TfrmKart::ledger, true, false},
       {"Browser Görünümüne Geç", Qt::Key_F11, &TfrmKart::toBrowser, true, false},
-      {"Çıkış (Satış) Bilgileri", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, false, false},
-      {"Transfer İşlemi", QKeySequence(Qt::CTRL | Qt::Key_T), nullptr, false, false},
-      {"Transfer Edilme Bilgisini İptal Etme", {}, nullptr, false, false},
-      {"Transfer Alınma Bilgisini İptal Etme", {}, nullptr, false, false},
-      {"Kart Kopyala", Qt::Key_F7, nullptr, false, false},
-      {"Sabit Kıymet Detay Bilgileri", Qt::Key_F6, nullptr, false, false},
+      {"Çıkış (Satış) Bilgileri", QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmKart::exitData, false, false},
+      {"Transfer İşlemi", QKeySequence(Qt::CTRL | Qt::Key_T), &TfrmKart::transfer, false, false},
+      {"Transfer Edilme Bilgisini İptal Etme", {}, &TfrmKart::cancelOutgoingTransfer, false, false},
+      {"Transfer Alınma Bilgisini İptal Etme", {}, &TfrmKart::cancelIncomingTransfer, false, false},
+      {"Kart Kopyala", Qt::Key_F7, &TfrmKart::copyCard, false, false},
+      {"Sabit Kıymet Detay Bilgileri", Qt::Key_F6, &TfrmKart::detail, false, false},
       {"Sabit Kıymet Sil", {}, &TfrmKart::deleteCard, false, false},
       {"Sabit Kıymet Kodu Değiştirme", {}, &TfrmKart::openCodeChange, false, false},
       {"Geri", QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TfrmKart::previous, true, false},
@@ -297,6 +302,48 @@ void TfrmKart::changeCode() {
   codePanel_->hide();
   changed_ = false;
   loadCard(d.ulas);
+}
+
+// Exit data, transfer marks and detail data change the card record; they reach the table
+// with the card's save (KartKaydet writes the groups that changed).
+void TfrmKart::exitData() {
+  if (!TfrmKartSatis::duzenle(session_, *prompter_, kayit_.kart, this)) return;
+  changed_ = true;
+  showHeader();
+}
+
+void TfrmKart::transfer() {
+  if (new_) {
+    prompter_->message(orv::MessageKind::Information, orv::depreciation::kSaveCardFirst);
+    return;
+  }
+  const long long yeni = TfrmKartTransfer::transferEt(session_, *locks_, *prompter_, kayit_, this);
+  if (!yeni) return;
+  changed_ = false;  // the transfer starts from the stored card; the screen shows the new one
+  loadCard(yeni);
+}
+
+void TfrmKart::cancelTransferMark(int direction) {
+  const auto yon = direction == 0 ? orv::assets::TransferYonu::Edilme : orv::assets::TransferYonu::Alinma;
+  if (!orv::assets::TransferIsaretiIptal(session_, *prompter_, kayit_.kart, yon)) return;
+  changed_ = true;
+  showHeader();
+}
+
+void TfrmKart::cancelOutgoingTransfer() { cancelTransferMark(0); }
+void TfrmKart::cancelIncomingTransfer() { cancelTransferMark(1); }
+
+void TfrmKart::copyCard() {
+  if (new_) {
+    prompter_->message(orv::MessageKind::Information, orv::depreciation::kSaveCardFirst);
+    return;
+  }
+  collect();  // the copies carry the fields as the card shows them
+  TFrmKartKopyala::kopyala(session_, *locks_, *prompter_, kayit_.kart, this);
+}
+
+void TfrmKart::detail() {
+  if (TFrmKartDetay::duzenle(session_, *prompter_, kayit_.kart, this)) changed_ = true;
 }
 
 void TfrmKart::purchaseChanged() {
