@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "accounting/folders.h"
 #include "common/turkish.h"
 #include "companies/companies.h"
 #include "data/aliases.h"
@@ -168,6 +169,7 @@ Status activateCompany(Session& session, const std::string& companyName, Prompte
   session.printer = std::move(printer);
   session.companyDb = std::move(companyDb).value();
   session.parameterDb = std::move(parameterDb).value();
+  accounting::readAccountingLink(session);  // optional: a missing link leaves it empty
   return Status::ok();
 }
 

@@ -1,6 +1,6 @@
 // Opening a data root and activating a company: the company row, its flags and formats, the
 // company and parameter folders (aliases repointed), the schema upgrade, the code lists and
-// the parameter load. The link to the accounting program is read by the accounting work.
+// the parameter load, and the link to the accounting program (accounting/folders.h).
 #pragma once
 
 #include <string>

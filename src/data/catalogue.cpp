@@ -1,4 +1,5 @@
-// Table layouts of the root, company and parameter folders.
+// Table layouts of the root, company and parameter folders, and of the accounting program's
+// data, parameter and year folders.
 #include "data/catalogue.h"
 
 #include "common/turkish.h"
@@ -16,6 +17,112 @@ FieldDef DT(const char* n) { return {n, FieldType::DateTime}; }
 FieldDef B(const char* n) { return {n, FieldType::Logical}; }
 FieldDef T(const char* n, int w) { return {n, FieldType::Text, w}; }
 FieldDef M(const char* n) { return {n, FieldType::Memo}; }
+
+// Fields prefix0 .. prefix13: one per month, 0 and 13 the opening and closing columns.
+void addMonths(std::vector<FieldDef>& fields, const std::string& prefix) {
+  for (int i = 0; i <= 13; ++i) fields.push_back({prefix + std::to_string(i), FieldType::Number});
+}
+
+std::vector<FieldDef> hesapFields() {
+  std::vector<FieldDef> f = {A("Ulas"), T("Hesap_No", 25), T("Root_Hesap", 25), T("Hesap_Adi", 50),
+                             T("AltKontrol", 1), S("Duzey"), D("Son_IslemTarihi"), N("Islem_Sayisi"),
+                             T("Doviz", 5), T("Grup1", 5), T("Grup2", 5), T("Grup3", 5), T("Grup4", 5),
+                             T("MasrafMerkezi", 20), M("Aciklama")};
+  for (const char* p : {"AyGir", "AyCik", "AyB", "AyA"}) addMonths(f, p);
+  f.insert(f.end(), {N("ToplamBorc"), N("ToplamAlacak")});
+  for (const char* p : {"AyDov_B", "AyDov_A"}) addMonths(f, p);
+  f.insert(f.end(), {N("ToplamDovizBorc"), N("ToplamDovizAlacak"), N("Butce"), N("TahsisButce"),
+                     N("DovizButce"), N("DovizTahsisButce")});
+  for (int i = 1; i <= 5; ++i) {
+    f.push_back({"OncekiBorc" + std::to_string(i), FieldType::Number});
+    f.push_back({"OncekiAlacak" + std::to_string(i), FieldType::Number});
+  }
+  f.push_back(T("DetayHesap", 11));
+  return f;
+}
+
+std::vector<FieldDef> detayHesapFields() {
+  std::vector<FieldDef> f = {A("Ulas"), T("Cinsi", 1), T("Kodu", 10), T("Aciklama", 50), T("Grup", 5),
+                             T("Adres1", 30), T("Adres2", 30), T("Pkodu", 5), T("Ilce", 20),
+                             T("Il", 20), T("Tel", 30), T("Faks", 30), T("EMail", 70),
+                             T("VergiDaire", 20), T("VergiNo", 15), N("ToplamGiris"),
+                             N("ToplamCikis"), N("ToplamBorc"), N("ToplamAlacak"),
+                             D("Son_Giris_Tarihi"), N("Son_Giris_Tutar"), D("Son_Cikis_Tarihi"),
+                             N("Son_Cikis_Tutar"), D("Son_Islem_Tarihi")};
+  for (const char* p : {"AYB", "AYA", "AYGIR", "AYCIK"}) addMonths(f, p);
+  return f;
+}
+
+std::vector<FieldDef> firmaSabitleriFields() {
+  std::vector<FieldDef> f = {A("Ulas"), T("FisNo_Maskesi", 25), T("FisNo_Baslangic", 25),
+                             D("OnayTarih"), S("KDVTipi"), B("KDVDetay"), S("KasaTipi"),
+                             T("KasaHesabi", 25)};
+  for (const char* n : {"Onay10", "Onay11", "Onay12", "Onay20", "Onay21", "Onay22", "Onay30",
+                        "Onay31", "Onay32", "Onay40", "Onay41", "Onay42", "Onay50", "Onay51", "Onay52"})
+    f.push_back(T(n, 40));
+  f.insert(f.end(), {T("FisAltiAciklama", 120), S("Fisbaskitipi"), B("Alansinir"),
+                     S("Hesapnosinir"), S("Hesapadisinir"), S("Aciklamasinir")});
+  return f;
+}
+
+// The accounting program's tables: its data folder (companies), its parameter folder (also
+// each accounting company folder) and the year folder of an accounting company.
+void addAccountingTables(std::vector<TableDef>& t) {
+  using F = FolderKind;
+  t.push_back({"FIRMA", F::AccountingData, {A("Ulas"), T("Adi", 30), B("OzelKullan")},
+               {{"IAdi", {"Adi"}}}});
+  t.push_back({"ParamAlt", F::AccountingParameter,
+               {A("Ulas"), T("BASLIK", 100), T("DEGER1", 240)}, {{"IBASLIK", {"BASLIK"}}}});
+  t.push_back({"Kurallar", F::AccountingParameter, {A("Ulas"), T("Kodu", 5), T("Aciklama", 50)},
+               {{"IKodu", {"Kodu"}}}});
+  t.push_back({"KodTop", F::AccountingParameter, {A("Ulas"), T("Kodu", 5), T("Aciklama", 100)},
+               {{"IKodu", {"Kodu"}}}});
+  t.push_back({"KodAlt", F::AccountingParameter,
+               {A("Ulas"), L("UlasKodTop"), T("Kodu", 5), T("Aciklama", 50)},
+               {{"IUlasKodTop", {"UlasKodTop"}}}});
+
+  t.push_back({"HESAP", F::AccountingYear, hesapFields(),
+               {{"IHESAP_NO", {"Hesap_No"}, true}, {"IHESAP_ADI", {"Hesap_Adi"}}}});
+  t.push_back({"HesapAdres", F::AccountingYear,
+               {A("Ulas"), T("Hesap_no", 25), T("Unvan", 50), T("Adres1", 30), T("Adres2", 30),
+                T("Pkodu", 5), T("Ilce", 20), T("Il", 20), T("Ulke", 20), T("EMail", 70),
+                T("Tel", 30), T("Faks", 30)},
+               {{"IHesap_no", {"Hesap_no"}}}});
+  t.push_back({"HesapKural", F::AccountingYear,
+               {A("Ulas"), T("Hesap_No", 25), T("Kural_Kodu", 5), N("Sabit")},
+               {{"IHesap_Kodu", {"Hesap_No"}}}});
+  t.push_back({"HESMASKE", F::AccountingYear, {A("ULAS"), T("HESAP_NO", 25), T("MASKE", 50)},
+               {{"IHESAP_NO", {"HESAP_NO"}}}});
+  t.push_back({"DetayHesap", F::AccountingYear, detayHesapFields(),
+               {{"ICinsi_StokKodu", {"Cinsi", "Kodu"}}}});
+  // Ulas comes from the counter FISTOP, never from the engine.
+  t.push_back({"FisTop", F::AccountingYear,
+               {L("Ulas"), T("Fis_Cinsi", 1), L("YevmiyeNo"), T("FisNo", 15), T("BelgeNo", 15),
+                D("Tarih"), N("Toplam_Borc"), N("Toplam_Alacak"), T("Aciklama1", 50),
+                T("Aciklama2", 50), T("Aciklama3", 50), T("Aciklama4", 50), T("Kod1", 5),
+                T("Kod2", 5), T("Kod3", 5), T("Kod4", 5), B("Lock"), B("Onay"), B("Yazildi"),
+                L("EntegreProgram"), T("EntegreKodu1", 20), T("EntegreKodu2", 20),
+                S("UserProje"), T("User", 20), D("UserDate"), Tm("UserTime")},
+               {{"IUlas", {"Ulas"}, true},
+                {"IFisNo", {"FisNo"}},
+                {"IYevmiyeNo", {"YevmiyeNo"}},
+                {"ITarih_FisNo", {"Tarih", "FisNo"}},
+                {"IFis_Cinsi_FisNo", {"Fis_Cinsi", "FisNo"}},
+                {"ITarih_Fis_Cinsi_FisNo", {"Tarih", "Fis_Cinsi", "FisNo"}},
+                {"IAciklama", {"Aciklama1"}}}});
+  t.push_back({"FisAlt", F::AccountingYear,
+               {A("Ulas"), L("UlasFisTop"), S("SiraNo"), S("Link"), D("Tarih"), T("FisNo", 15),
+                T("Hesap_No", 25), T("Aciklama", 50), T("B_A", 1), N("FisTutari"), N("Miktar"),
+                T("Doviz", 5), T("MasrafKodu", 5), N("DovizKuru"), N("DovizTutari"),
+                T("OzelKod", 5), T("DetayHesap", 11)},
+               {{"IUlasFisTop", {"UlasFisTop"}}, {"IHesap_No_Tarih", {"Hesap_No", "Tarih"}}}});
+  t.push_back({"FirmaSabitleri", F::AccountingYear, firmaSabitleriFields(), {}});
+  t.push_back({"SAYACLAR", F::AccountingYear, {T("ALAN", 15), L("DEGER")},
+               {{"IALAN", {"ALAN"}, true}}});
+  t.push_back({"MasrafMerkezi", F::AccountingYear,
+               {A("Ulas"), T("Masraf_kodu", 25), T("Aciklama", 50)},
+               {{"IMasraf_Kodu", {"Masraf_kodu"}}}});
+}
 
 std::vector<TableDef> buildCatalogue() {
   using F = FolderKind;
@@ -116,6 +223,7 @@ std::vector<TableDef> buildCatalogue() {
                 D("Set_date")},
                {{"ITarih", {"Tur", "Tarih"}}}});
   t.push_back({"CALCFONK", F::Parameter, {A("ULAS"), T("ADI", 30), M("FONK")}, {}});
+  addAccountingTables(t);
   return t;
 }
 
@@ -141,11 +249,25 @@ const std::vector<TableDef>& allTables() {
   return tables;
 }
 
-const TableDef* findTable(std::string_view name) {
+namespace {
+std::string withoutExtension(std::string_view name) {
   std::string n(name);
   if (n.size() > 3 && sameName(n.substr(n.size() - 3), ".DB")) n.resize(n.size() - 3);
+  return n;
+}
+}  // namespace
+
+const TableDef* findTable(std::string_view name) {
+  const std::string n = withoutExtension(name);
   for (const auto& t : allTables())
     if (sameName(t.name, n)) return &t;
+  return nullptr;
+}
+
+const TableDef* findTable(std::string_view name, FolderKind kind) {
+  const std::string n = withoutExtension(name);
+  for (const auto& t : allTables())
+    if (t.folder == kind && sameName(t.name, n)) return &t;
   return nullptr;
 }
 

@@ -25,7 +25,10 @@ struct IndexDef {
   bool unique = false;
 };
 
-enum class FolderKind { Root, Company, Parameter };
+// The program's own folders, and the accounting program's: its data folder (root + "/Data",
+// the company list), its parameter folder (root + "/Data/Parametre", and each accounting
+// company folder) and the year folder of an accounting company.
+enum class FolderKind { Root, Company, Parameter, AccountingData, AccountingParameter, AccountingYear };
 
 struct TableDef {
   std::string name;                  // without ".DB"
@@ -38,7 +41,10 @@ struct TableDef {
 };
 
 const std::vector<TableDef>& allTables();
-const TableDef* findTable(std::string_view name);            // case-insensitive, ".DB" ignored
+// Case-insensitive, ".DB" ignored. Without a folder kind the program's own tables come first
+// (the accounting program has tables of the same names: FIRMA, ParamAlt, KodTop, KodAlt).
+const TableDef* findTable(std::string_view name);
+const TableDef* findTable(std::string_view name, FolderKind kind);
 std::vector<const TableDef*> tablesIn(FolderKind kind);
 
 std::string sqlType(const FieldDef& f);                      // column type in CREATE/ALTER

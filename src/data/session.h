@@ -49,6 +49,18 @@ struct CodeLists {
   CodeList rules;
 };
 
+// The link to the accounting program, read at company activation: empty folders mean that
+// the company is linked to no accounting company (or its files are missing).
+struct AccountingLink {
+  std::string root;              // parent of the folder of the alias ORVMUHROOT
+  std::string companyFolder;     // root + "/" + the company card's Yil
+  std::string parameterFolder;   // the company folder, or root + "/Data/Parametre"
+  std::string accountMask = "999.99.999";   // "Genel Hesap Planı Maskesi"
+  int voucherNumberWidth = 6;               // "Fiş Numara Hane Sayısı"
+
+  bool linked() const { return !companyFolder.empty(); }
+};
+
 struct Session {
   KullaniciBilgileri user;
   std::set<int> rights;                  // granted right codes
@@ -59,6 +71,7 @@ struct Session {
   PrinterDefinition printer;
   NumberFormats formats = NumberFormats::choose(false, false);
   CodeLists codeLists;
+  AccountingLink accounting;
 
   // Open while the program runs (root) or while a company is active (company, parameters).
   std::unique_ptr<db::Database> rootDb;

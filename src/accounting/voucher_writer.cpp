@@ -1,0 +1,257 @@
+// One voucher into FisTop and FisAlt, with the balances of its accounts.
+#include "accounting/voucher_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "common/format.h"
+#include "common/text_helpers.h"
+#include "common/turkish.h"
+#include "data/catalogue.h"
+
+namespace orv::accounting {
+namespace {
+
+constexpr const char* kCancelled = "\rKayıt Etme İşlemi İptal Edildi";
+constexpr double kBalanceTolerance = 0.005;
+
+Status checkAccounts(db::Database& year, const std::vector<FisSatiri>& lines) {
+  auto st = year.prepare("SELECT AltKontrol FROM HESAP WHERE Hesap_No = ?1");
+  for (const auto& line : lines) {
+    st.reset();
+    st.bind(1, line.hesapNo);
+    if (!st.step()) return Status::error(hesapYokMesaji(line.hesapNo));
+    if (trim(st.getText(0)) == "1") return Status::error(ustHesapMesaji(line.hesapNo));
+  }
+  return Status::ok();
+}
+
+struct Totals {
+  double borc = 0, alacak = 0;
+};
+
+Totals totalsOf(const std::vector<FisSatiri>& lines) {
+  Totals t;
+  for (const auto& l : lines) (l.alacakSatiri() ? t.alacak : t.borc) += l.tutar();
+  return t;
+}
+
+Status checkBalance(const Totals& t) {
+  if (std::fabs(t.borc - t.alacak) < kBalanceTolerance) return Status::ok();
+  const FormatSettings fs;
+  return Status::error("Fişin borç toplamı (" + formatFloat("#,##0.00", t.borc, fs) +
+                       ") alacak toplamını (" + formatFloat("#,##0.00", t.alacak, fs) +
+                       ") tutmuyor." + kCancelled);
+}
+
+// Debit lines before credit lines, each group by account code, then by the amount text.
+void sortLines(std::vector<FisSatiri>& lines, bool kurus1) {
+  const FormatSettings fs;
+  const char* picture = kurus1 ? "###############.##" : "##################";
+  for (auto& l : lines)
+    l.indexBilgi = std::string(l.alacak > l.borc ? "1" : "0") +
+                   pad(l.hesapNo, " ", 20, PadKind::Right) + formatFloat(picture, l.borc + l.alacak, fs);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const FisSatiri& a, const FisSatiri& b) { return a.indexBilgi < b.indexBilgi; });
+}
+
+Result<std::string> freeNumber(db::Database& year, FisNoAyarlari& ayarlar, std::string number, Date date) {
+  for (int tries = 0; FisNoKullanimda(year, ayarlar, number, date); ++tries) {
+    if (tries == kMaxNumberTries)
+      return Result<std::string>::error("Kullanılmayan bir fiş numarası bulunamadı (son denenen: " +
+                                        number + ")." + kCancelled);
+    auto next = sonrakiDeneme(year, ayarlar, number, date);
+    if (!next) return next;
+    number = next.value();
+  }
+  return number;
+}
+
+bool keyInUse(db::Database& year, long long key) {
+  auto st = year.prepare(
+      "SELECT 1 FROM FisTop WHERE Ulas = ?1 UNION ALL SELECT 1 FROM FisAlt WHERE UlasFisTop = ?1");
+  st.bind(1, key);
+  return st.step();
+}
+
+// The header key from the counter FISTOP, skipping keys of existing headers and of lines
+// left without a header, so that no line of another voucher is ever taken over.
+Result<long long> headerKey(db::Database& year, Prompter& prompter) {
+  for (int tries = 0; tries < kMaxNumberTries; ++tries) {
+    const auto key = SayacArtir(year, kVoucherCounter);
+    if (!key) {
+      if (prompter.confirm(MessageKind::Error, sayacYokSorusu(kVoucherCounter)) != Answer::Yes)
+        return Result<long long>::error(std::string(kVoucherCounter) +
+                                        " sayacı bulunamadığı için fiş yazılmadı.");
+      createCounter(year, kVoucherCounter);
+      continue;
+    }
+    if (!keyInUse(year, *key)) return *key;
+  }
+  return Result<long long>::error("FisTop için kullanılmayan bir kayıt numarası bulunamadı." +
+                                  std::string(kCancelled));
+}
+
+std::string timeText(const TimeOfDay& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return text;
+}
+
+Status checkHeaderWidths(const FisBasligi& h) {
+  const db::TableDef* fisTop = db::findTable("FisTop", db::FolderKind::AccountingYear);
+  for (auto [field, value] : {std::pair{"Aciklama1", &h.aciklama1}, {"Aciklama2", &h.aciklama2}})
+    if (Status s = db::checkWidth(*fisTop, field, *value); !s) return s;
+  return Status::ok();
+}
+
+void insertHeader(db::Database& year, const YazilanFis& fis, const FisBasligi& h) {
+  auto st = year.prepare(
+      "INSERT INTO FisTop (Ulas, YevmiyeNo, Fis_Cinsi, FisNo, Tarih, BelgeNo, Toplam_Borc, "
+      "Toplam_Alacak, Aciklama1, Aciklama2, UserProje, \"User\", UserDate, UserTime, Yazildi, "
+      "Onay, \"Lock\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 4, ?11, ?12, ?13, 0, 0, 0)");
+  const DateTime now = DateTime::now();
+  st.bind(1, fis.ulas).bind(2, fis.yevmiyeNo).bind(3, kVoucherType).bind(4, fis.fisNo);
+  st.bind(5, h.tarih).bind(6, "SabitKıymet").bind(7, fis.borc).bind(8, fis.alacak);
+  st.bind(9, h.aciklama1).bind(10, h.aciklama2).bind(11, leftChars(h.kullanici, 20));
+  st.bind(12, now.date).bind(13, timeText(now.time));
+  st.run();
+}
+
+void insertLine(db::Database& year, const YazilanFis& fis, Date date, const FisSatiri& l) {
+  auto st = year.prepare(
+      "INSERT INTO FisAlt (UlasFisTop, Tarih, FisNo, Hesap_No, Aciklama, SiraNo, Link, Doviz, "
+      "DovizKuru, Miktar, MasrafKodu, OzelKod, DetayHesap, B_A, FisTutari, DovizTutari) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+  st.bind(1, fis.ulas).bind(2, date).bind(3, fis.fisNo).bind(4, l.hesapNo);
+  st.bind(5, leftChars(l.aciklama, 50)).bind(6, l.siraNo).bind(7, l.link).bind(8, l.doviz);
+  st.bind(9, l.dovizKuru).bind(10, l.miktar).bind(11, leftChars(l.masrafMerkezi, 5));
+  st.bind(12, l.ozelkod).bind(13, l.detayHesap).bind(14, l.alacakSatiri() ? "1" : "0");
+  st.bind(15, l.tutar()).bind(16, l.alacakSatiri() ? l.dAlacak : l.dBorc);
+  st.run();
+}
+
+}  // namespace
+
+void tersTarafaAl(FisSatiri& l) {
+  if (l.alacak < 0) {
+    l.borc -= l.alacak;
+    l.alacak = 0;
+  }
+  if (l.dAlacak < 0) {
+    l.dBorc -= l.dAlacak;
+    l.dAlacak = 0;
+  }
+  if (l.borc < 0) {
+    l.alacak -= l.borc;
+    l.borc = 0;
+  }
+  if (l.dBorc < 0) {
+    l.dAlacak -= l.dBorc;
+    l.dBorc = 0;
+  }
+}
+
+std::string hesapYokMesaji(const std::string& account) {
+  return account + " Nolu Hesap Kayıtlarda Bulunmuyor!" + kCancelled;
+}
+
+std::string ustHesapMesaji(const std::string& account) {
+  return account + " Nolu Hesap Üst Hesap Olup, Fiş Madde Kayıtlarında Bulunamaz!" + kCancelled;
+}
+
+std::string sayacYokSorusu(const std::string& counter) {
+  return "UpdateIndexNumbers Fonksiyonu: INDEX ALANI BULUNAMADI, " + counter + " \r\rBu alan yaratılsın mı ?";
+}
+
+Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar, const std::string& firstTry,
+                                   std::vector<FisSatiri> lines, const FisBasligi& header,
+                                   Prompter& prompter) {
+  using R = Result<YazilanFis>;
+  std::erase_if(lines, [](const FisSatiri& l) { return trim(l.hesapNo).empty(); });
+  if (lines.empty()) return R::error("Fişte hesap kodu olan satır yok." + std::string(kCancelled));
+  for (auto& l : lines) tersTarafaAl(l);
+  if (Status s = checkAccounts(year, lines); !s) return s;
+  const Totals totals = totalsOf(lines);
+  if (Status s = checkBalance(totals); !s) return s;
+  if (Status s = checkHeaderWidths(header); !s) return s;
+  sortLines(lines, header.kurus1);
+
+  auto number = freeNumber(year, ayarlar, firstTry, header.tarih);
+  if (!number) return number.status();
+  YazilanFis fis;
+  fis.fisNo = number.value();
+  fis.yevmiyeNo = YevmiyeNoBul(year);
+  auto key = headerKey(year, prompter);
+  if (!key) return key.status();
+  fis.ulas = key.value();
+  fis.borc = totals.borc;
+  fis.alacak = totals.alacak;
+  fis.satirSayisi = static_cast<int>(lines.size());
+  insertHeader(year, fis, header);
+  const int month = header.tarih.month();
+  for (const auto& l : lines) {
+    insertLine(year, fis, header.tarih, l);
+    HesapBakiyesineIsle(year, l.hesapNo, month, l);
+    DetayHesabaIsle(year, month, l, header.tarih);
+  }
+  if (ayarlar.sema() == 0) {
+    storeFisNoBaslangic(year, fis.fisNo);
+    ayarlar.baslangic = fis.fisNo;
+  }
+  return fis;
+}
+
+void HesapBakiyesineIsle(db::Database& year, const std::string& account, int month, const FisSatiri& l) {
+  const std::string m = std::to_string(month);
+  auto add = [](const std::string& column, int param) {
+    return column + " = COALESCE(" + column + ", 0) + ?" + std::to_string(param);
+  };
+  const bool credit = l.alacakSatiri();
+  const std::string sql =
+      "UPDATE HESAP SET " + add((credit ? "AyCik" : "AyGir") + m, 1) + ", " +
+      add((credit ? "AyA" : "AyB") + m, 2) + ", " + add((credit ? "AyDov_A" : "AyDov_B") + m, 3) +
+      ", " + add(credit ? "ToplamAlacak" : "ToplamBorc", 2) + ", " +
+      add(credit ? "ToplamDovizAlacak" : "ToplamDovizBorc", 3) + " WHERE Hesap_No = ?4";
+  auto update = year.prepare(sql);
+  auto parent = year.prepare("SELECT Root_Hesap FROM HESAP WHERE Hesap_No = ?1");
+  std::set<std::string> seen;
+  for (std::string current = trim(account); !current.empty() && seen.insert(current).second;) {
+    parent.reset();
+    parent.bind(1, current);
+    if (!parent.step()) break;
+    const std::string next = trim(parent.getText(0));
+    update.bind(1, l.miktar).bind(2, l.tutar()).bind(3, credit ? l.dAlacak : l.dBorc).bind(4, current);
+    update.run();
+    current = next;
+  }
+}
+
+void DetayHesabaIsle(db::Database& year, int month, const FisSatiri& l, Date date) {
+  const std::string code = trim(l.detayHesap);
+  if (code.empty()) return;
+  const std::string cinsi = leftChars(code, 1);
+  const std::string kodu = code.substr(cinsi.size());
+  const std::string m = std::to_string(month);
+  const bool credit = l.alacakSatiri();
+  const std::string q = credit ? "AYCIK" : "AYGIR", a = credit ? "AYA" : "AYB";
+  const std::string qt = credit ? "ToplamCikis" : "ToplamGiris", at = credit ? "ToplamAlacak" : "ToplamBorc";
+  auto add = [](const std::string& c, int p) { return c + " = COALESCE(" + c + ", 0) + ?" + std::to_string(p); };
+  auto st = year.prepare("UPDATE DetayHesap SET " + add(q + m, 1) + ", " + add(qt, 1) + ", " +
+                         add(a + m, 2) + ", " + add(at, 2) + " WHERE Cinsi = ?3 AND Kodu = ?4");
+  st.bind(1, l.miktar).bind(2, l.tutar()).bind(3, cinsi).bind(4, kodu).run();
+  if (cinsi == "A") {
+    const std::string d = credit ? "Son_Cikis_Tarihi" : "Son_Giris_Tarihi";
+    const std::string t = credit ? "Son_Cikis_Tutar" : "Son_Giris_Tutar";
+    auto last = year.prepare("UPDATE DetayHesap SET " + d + " = ?1, " + t + " = ?2 WHERE Cinsi = ?3 "
+                             "AND Kodu = ?4 AND (" + d + " IS NULL OR " + d + " <= ?1)");
+    last.bind(1, date).bind(2, l.miktar > 0 ? l.tutar() / l.miktar : l.tutar()).bind(3, cinsi).bind(4, kodu).run();
+  }
+  auto touched = year.prepare("UPDATE DetayHesap SET Son_Islem_Tarihi = ?1 WHERE Cinsi = ?2 AND Kodu = ?3 "
+                              "AND (Son_Islem_Tarihi IS NULL OR Son_Islem_Tarihi <= ?1)");
+  touched.bind(1, date).bind(2, cinsi).bind(3, kodu).run();
+}
+
+}  // namespace orv::accounting

@@ -1,0 +1,276 @@
+// Voucher generation in one process: what goes into the vouchers and the marks, what a
+// failure leaves behind, and the refusals.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accounting/generation.h"
+#include "accounting_fixture.h"
+#include "data/locks.h"
+
+using namespace orv;
+using namespace orv::accounting;
+
+namespace {
+
+std::string text(db::Database& db, const std::string& sql) {
+  auto st = db.prepare(sql);
+  return st.step() ? st.getText(0) : std::string("<yok>");
+}
+double number(db::Database& db, const std::string& sql) {
+  auto st = db.prepare(sql);
+  return st.step() ? st.getDouble(0) : -1;
+}
+
+class Generation : public ::testing::Test {
+ protected:
+  void TearDown() override { db::Database::setWriteFaultHook(nullptr); }
+
+  std::vector<Aday> candidates() {
+    AdayKriterleri k;
+    k.yil = test::AccountingRoot::kYear;
+    auto rows = AdaylariGetir(*s.companyDb, k);
+    EXPECT_TRUE(rows) << rows.message();
+    return rows ? rows.value() : std::vector<Aday>{};
+  }
+
+  Result<MuhasebelestirmeSonucu> generate(FisIstegi istek, const std::vector<Aday>& rows) {
+    locks::RecordLocks locks(*s.rootDb, locks::lockSettingsFor(s), prompter);
+    return Muhasebelestir(s, locks, prompter, istek, rows);
+  }
+  Result<MuhasebelestirmeSonucu> generate(bool merge = false) {
+    FisIstegi istek;
+    istek.tarih = Date::fromYMD(2025, 12, 31);
+    istek.yil = 2025;
+    istek.birlestir = merge;
+    return generate(istek, candidates());
+  }
+
+  std::string mark(long long ulas) {
+    return text(*s.companyDb, "SELECT COALESCE(MuhFisNo, '') FROM KartAmortisman WHERE Ulas = " + std::to_string(ulas));
+  }
+  double balance(const std::string& column, const std::string& account) {
+    return number(*acc.year(), "SELECT COALESCE(" + column + ", 0) FROM HESAP WHERE Hesap_No = '" + account + "'");
+  }
+  bool lockFree() { return text(*s.rootDb, "SELECT COALESCE(DURUM, 0) FROM LOCK WHERE SIRA = 1") == "0"; }
+
+  test::AccountingRoot acc;
+  Session s = acc.session();
+  test::RecordingPrompter prompter;
+};
+
+TEST_F(Generation, AFailureBetweenTheLinesAndTheMarksLeavesBothDatabasesAsBefore) {
+  const long long row = acc.addRow(s, "100", 1000, 500, 800);
+  db::Database::setWriteFaultHook([](std::string_view sql) {
+    return sql.find("UPDATE \"dem\".KartAmortisman") != std::string_view::npos;
+  });
+  auto result = generate();
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(prompter.told("Hiçbir fiş yazılmadı")) << result.message();
+  auto year = acc.year();
+  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisTop"), 0);
+  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt"), 0);
+  EXPECT_EQ(number(*year, "SELECT DEGER FROM SAYACLAR WHERE ALAN = 'FISTOP'"), 0);
+  EXPECT_EQ(balance("ToplamBorc", "770"), 0);
+  EXPECT_EQ(mark(row), "");
+  EXPECT_TRUE(lockFree());
+}
+
+TEST_F(Generation, ARowMarkedByAnotherRunMeanwhileIsNotBookedAgain) {
+  const long long first = acc.addRow(s, "100", 1000, 0, 800);
+  const long long second = acc.addRow(s, "200", 300, 0, 200);
+  const auto chosen = candidates();
+  s.companyDb->exec("UPDATE KartAmortisman SET MuhFisNo = '000077' WHERE Ulas = " + std::to_string(first));
+  FisIstegi istek;
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  istek.yil = 2025;
+  auto result = generate(istek, chosen);
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_EQ(result->atlanan, 1);
+  ASSERT_EQ(result->fisler.size(), 1u);  // kind 2 has no line without a value increase
+  EXPECT_EQ(result->fisler[0].borc, 300);
+  EXPECT_EQ(mark(first), "000077");
+  EXPECT_EQ(mark(second), "000001");
+}
+
+TEST_F(Generation, ARefusedKindIsToldAndTheOtherKindIsStillMade) {
+  struct Case {
+    const char* expenseAccount;
+    std::string message;
+  };
+  for (const Case& c : {Case{"9990101", hesapYokMesaji("9990101")}, Case{"770", ustHesapMesaji("770")}}) {
+    test::AccountingRoot fresh;
+    Session session = fresh.session();
+    const long long row = fresh.addRow(session, "100", 1000, 500, 800, Date::fromYMD(2025, 12, 31),
+                                       {"2530101", "2570101", c.expenseAccount, "5220101"});
+    s = std::move(session);
+    prompter = test::RecordingPrompter();
+    auto result = generate();
+    ASSERT_TRUE(result) << result.message();
+    EXPECT_TRUE(prompter.told(c.message)) << c.expenseAccount;
+    ASSERT_EQ(result->fisler.size(), 1u);
+    EXPECT_EQ(result->fisler[0].fisNo, "000001");
+    EXPECT_EQ(mark(row), "000001");  // only the revaluation voucher took the row
+    EXPECT_EQ(number(*fresh.year(), "SELECT COUNT(*) FROM FisAlt"), 3);
+  }
+}
+
+TEST_F(Generation, ANegativeCreditIsWrittenAsADebitOfItsAbsoluteValue) {
+  acc.addRow(s, "100", 700, 500, 800);  // revalued depreciation below the normal one
+  FisIstegi istek;
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  istek.yil = 2025;
+  istek.amortismanFisi = false;
+  auto result = generate(istek, candidates());
+  ASSERT_TRUE(result) << result.message();
+  ASSERT_EQ(result->fisler.size(), 1u);
+  EXPECT_EQ(result->fisler[0].borc, 500);
+  EXPECT_EQ(result->fisler[0].alacak, 500);
+  auto year = acc.year();
+  EXPECT_EQ(text(*year, "SELECT B_A || ':' || FisTutari FROM FisAlt WHERE Hesap_No = '2570101'"), "0:100.0");
+  EXPECT_EQ(balance("AyB12", "2570101"), 100);
+  EXPECT_EQ(balance("AyA12", "2570101"), 0);
+  EXPECT_EQ(balance("AyB12", "257"), 100);
+}
+
+TEST_F(Generation, MergingGivesOneLinePerAccountAndSideWithTheRoundedSums) {
+  acc.addRow(s, "100", 100.125, 0, 0);
+  acc.addRow(s, "200", 200.333, 0, 0);
+  FisIstegi istek;
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  istek.yil = 2025;
+  istek.birlestir = true;
+  auto result = generate(istek, candidates());
+  ASSERT_TRUE(result) << result.message();
+  ASSERT_EQ(result->fisler.size(), 1u);
+  EXPECT_DOUBLE_EQ(result->fisler[0].borc, 300.46);  // 100.13 + 200.33
+  EXPECT_DOUBLE_EQ(result->fisler[0].alacak, 300.46);
+  auto year = acc.year();
+  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt"), 2);
+  EXPECT_EQ(text(*year, "SELECT Aciklama FROM FisAlt WHERE Hesap_No = '7700101'"), "Amortisman Gideri");
+}
+
+TEST_F(Generation, OrphanLinesOfAnEarlierWriteAreNeitherReusedNorTakenOffTheAccounts) {
+  acc.addRow(s, "100", 1000, 0, 0);
+  {
+    auto year = acc.year();  // lines of key 1 whose header never came
+    year->exec("INSERT INTO FisAlt (UlasFisTop, Hesap_No, B_A, FisTutari) VALUES (1, '7700101', '0', 999)");
+  }
+  auto result = generate();
+  ASSERT_TRUE(result) << result.message();
+  ASSERT_EQ(result->fisler.size(), 1u);
+  EXPECT_EQ(result->fisler[0].ulas, 2);
+  auto year = acc.year();
+  EXPECT_EQ(number(*year, "SELECT FisTutari FROM FisAlt WHERE UlasFisTop = 1"), 999);
+  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt WHERE UlasFisTop = 2"), 2);
+  EXPECT_EQ(balance("ToplamBorc", "7700101"), 1000);
+}
+
+TEST_F(Generation, AMissingCounterAbortsTheVoucherUnlessTheUserHasItCreated) {
+  const long long row = acc.addRow(s, "100", 1000, 0, 0);
+  acc.year()->exec("DELETE FROM SAYACLAR");
+  prompter = test::RecordingPrompter({Answer::Yes, Answer::No});  // go on, but no counter
+  auto refused = generate();
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->fisler.empty());
+  EXPECT_TRUE(prompter.told("FISTOP sayacı bulunamadığı için fiş yazılmadı."));
+  EXPECT_EQ(mark(row), "");
+  EXPECT_TRUE(lockFree());
+  prompter = test::RecordingPrompter();
+  auto made = generate();
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->fisler.size(), 1u);
+  EXPECT_EQ(made->fisler[0].ulas, 1);
+}
+
+TEST_F(Generation, AParentCycleStopsThePosting) {
+  acc.addRow(s, "100", 1000, 0, 0);
+  acc.year()->exec("UPDATE HESAP SET Root_Hesap = '7700101' WHERE Hesap_No = '770'");
+  auto result = generate();
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_EQ(balance("ToplamBorc", "770"), 1000);
+  EXPECT_EQ(balance("ToplamBorc", "7700101"), 1000);
+}
+
+TEST_F(Generation, TheChecksComeBeforeAnyWriteInTheirOrder) {
+  acc.addRow(s, "100", 1000, 0, 0);
+  struct Case {
+    std::function<void(Session&, FisIstegi&)> change;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[](Session& x, FisIstegi&) { x.rights.clear(); }, kNoRight},
+      {[](Session&, FisIstegi& i) { i.tarih = Date(); }, kNoDate},
+      {[](Session& x, FisIstegi&) { x.company.approvalDate = Date::fromYMD(2025, 12, 31); },
+       "31\\12\\2025 Tarihi ve Öncesi İçin İşlem Yapamazsınız!"},
+      {[](Session& x, FisIstegi&) { x.values.depreciationYear = 2024; }, aktifYilSonrasiMesaji(2024)},
+      {[](Session&, FisIstegi& i) { i.yil = 2024; }, fisTarihiYiliMesaji(2024)},
+  };
+  for (const auto& c : cases) {
+    Session session = acc.session();
+    s = std::move(session);
+    FisIstegi istek;
+    istek.tarih = Date::fromYMD(2025, 12, 31);
+    istek.yil = 2025;
+    c.change(s, istek);
+    prompter = test::RecordingPrompter();
+    auto result = generate(istek, candidates());
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message(), c.message);
+    EXPECT_TRUE(prompter.told(c.message));
+  }
+  EXPECT_EQ(number(*acc.year(), "SELECT COUNT(*) FROM FisTop"), 0);
+}
+
+TEST_F(Generation, CancellingRemovesTheMarksAndKeepsTheVouchers) {
+  const long long row = acc.addRow(s, "100", 1000, 500, 800);
+  ASSERT_TRUE(generate());
+  ASSERT_EQ(mark(row), "000001,000002");
+  auto cleared = FisIptal(s, prompter, 2025, {row});
+  ASSERT_TRUE(cleared) << cleared.message();
+  EXPECT_EQ(*cleared, 1);
+  EXPECT_EQ(mark(row), "");
+  EXPECT_EQ(number(*acc.year(), "SELECT COUNT(*) FROM FisTop"), 2);
+  s.rights = {760};
+  EXPECT_FALSE(FisIptal(s, prompter, 2025, {row}));
+  EXPECT_TRUE(prompter.told(kNoRight));
+}
+
+TEST_F(Generation, CandidateCriteriaAreValuesNeverSql) {
+  acc.addRow(s, "100", 1000, 0, 0);
+  acc.addRow(s, "200", 1000, 0, 0, Date::fromYMD(2024, 12, 31));  // another year
+  s.companyDb->exec("UPDATE Kart SET Sat_Tarih = '2025-06-30' WHERE SabitKiymet = '200'");
+  AdayKriterleri k;
+  k.yil = 2025;
+  EXPECT_EQ(AdaylariGetir(*s.companyDb, k)->size(), 1u);
+  k.bolum = {"0' OR '1'='1", "0' OR '1'='1"};
+  EXPECT_TRUE(AdaylariGetir(*s.companyDb, k)->empty());
+  k.bolum = {"", "01"};
+  k.sabitKiymet = {"100", "100"};
+  EXPECT_EQ(AdaylariGetir(*s.companyDb, k)->size(), 1u);
+  k.yil = 2024;
+  k.sabitKiymet = {};
+  k.fisTarihi = Date::fromYMD(2025, 7, 1);  // sold before the voucher date: kept out
+  EXPECT_TRUE(AdaylariGetir(*s.companyDb, k)->empty());
+  k.fisTarihi = Date::fromYMD(2024, 12, 31);
+  EXPECT_EQ(AdaylariGetir(*s.companyDb, k)->size(), 1u);
+}
+
+TEST(DovizKuru, TheRateOfTheDateElseTheNextLaterElseTheLatestEarlier) {
+  test::AccountingRoot acc;
+  Session s = acc.session();
+  s.parameterDb->exec(
+      "INSERT INTO DOVIZALT (DovizKodu, Tarih, Satis) VALUES ('USD', '2025-03-01', 30), "
+      "('USD', '2025-06-01', 32), ('EUR', '2025-01-01', 35)");
+  struct Case {
+    const char* currency;
+    Date date;
+    double rate;
+  };
+  for (const Case& c : {Case{"USD", Date::fromYMD(2025, 3, 1), 30}, Case{"USD", Date::fromYMD(2025, 4, 1), 32},
+                        Case{"USD", Date::fromYMD(2025, 12, 31), 32}, Case{"EUR", Date::fromYMD(2024, 1, 1), 35},
+                        Case{"GBP", Date::fromYMD(2025, 1, 1), 0}})
+    EXPECT_EQ(DovizKuruBul(*s.parameterDb, c.currency, c.date), c.rate) << c.currency << " " << c.date.iso();
+}
+
+}  // namespace
