@@ -106,10 +106,9 @@ std::vector<size_t> groupEnds(const std::string& mask) {
 
 Result<std::vector<HesapTanimi>> readAccountsCsv(const std::string& path) {
   using R = Result<std::vector<HesapTanimi>>;
-  auto records = csv::readFile(path);
-  if (!records) return records.status();
-  if (records->empty()) return R::error("Hesap dosyası boş: " + path);
-  const auto& head = records->front().fields;
+  auto reader = csv::Reader::open(path);
+  if (!reader) return reader.status();
+  const auto& head = (*reader)->header().fields;
   auto column = [&](const char* name) {
     for (size_t i = 0; i < head.size(); ++i)
       if (trUpper(trim(head[i])) == trUpper(name)) return static_cast<int>(i);
@@ -119,15 +118,25 @@ Result<std::vector<HesapTanimi>> readAccountsCsv(const std::string& path) {
   if (no < 0 || name < 0) return R::error("Hesap dosyasının başlığı Hesap_No,Hesap_Adi olmalıdır.");
   const db::TableDef& hesap = *db::findTable("HESAP", db::FolderKind::AccountingYear);
   std::vector<HesapTanimi> out;
-  for (size_t i = 1; i < records->size(); ++i) {
-    const auto& rec = (*records)[i];
-    const auto field = [&](int c) { return c < static_cast<int>(rec.fields.size()) ? trim(rec.fields[c]) : std::string(); };
+  csv::Record rec;
+  for (;;) {
+    auto more = (*reader)->next(rec);
+    if (!more) return more.status();
+    if (!*more) break;
+    if (auto problem = csv::fieldCountProblem(rec, (*reader)->header(), (*reader)->separator()))
+      return R::error(*problem);
+    const auto field = [&](int c) { return trim(rec.fields[c]); };
     HesapTanimi h{stripCode(field(no), 0), field(name)};
     if (h.hesapNo.empty()) return R::error(csv::fieldError(rec.line, "Hesap_No", "boş olamaz"));
-    for (auto [f, v] : {std::pair{"Hesap_No", &h.hesapNo}, {"Hesap_Adi", &h.hesapAdi}})
-      if (Status s = db::checkWidth(hesap, f, *v); !s) return R::error("Satır " + std::to_string(rec.line) + ": " + s.message());
+    for (auto [f, v] : {std::pair{"Hesap_No", &h.hesapNo}, {"Hesap_Adi", &h.hesapAdi}}) {
+      if (auto problem = csv::textProblem(*v, false))
+        return R::error(csv::fieldError(rec.line, f, *problem, *v));
+      if (Status s = db::checkWidth(hesap, f, *v); !s)
+        return R::error("Satır " + std::to_string(rec.line) + ": " + s.message());
+    }
     out.push_back(std::move(h));
   }
+  if (out.empty()) return R::error("Hesap dosyası boş: " + path);
   return out;
 }
 
@@ -175,7 +184,8 @@ void writeAccountsCsv(db::Database& year, std::ostream& out) {
                                       "ToplamBorc", "ToplamAlacak"};
   for (const char* p : {"AyB", "AyA"})
     for (int m = 1; m <= 12; ++m) columns.push_back(p + std::to_string(m));
-  csv::writeRecord(out, columns);
+  csv::Writer writer(out, /*excel=*/false);
+  writer.record(columns);
   std::string sql = "SELECT ";
   for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + db::quoteIdent(columns[i]);
   auto st = year.prepare(sql + " FROM HESAP ORDER BY Hesap_No");
@@ -183,19 +193,20 @@ void writeAccountsCsv(db::Database& year, std::ostream& out) {
     std::vector<std::string> row;
     for (size_t i = 0; i < columns.size(); ++i)
       row.push_back(i < 6 ? st.getText(static_cast<int>(i)) : csv::formatNumber(st.getDouble(static_cast<int>(i))));
-    csv::writeRecord(out, row);
+    writer.record(row);
   }
 }
 
 void writeVouchersCsv(db::Database& year, std::ostream& out) {
-  csv::writeRecord(out, {"FisNo", "YevmiyeNo", "Fis_Cinsi", "Tarih", "Toplam_Borc", "Toplam_Alacak", "SiraNo",
+  csv::Writer writer(out, /*excel=*/false);
+  writer.record({"FisNo", "YevmiyeNo", "Fis_Cinsi", "Tarih", "Toplam_Borc", "Toplam_Alacak", "SiraNo",
                          "Hesap_No", "Aciklama", "B_A", "FisTutari", "Doviz", "DovizKuru", "DovizTutari"});
   auto st = year.prepare(
       "SELECT T.FisNo, T.YevmiyeNo, T.Fis_Cinsi, T.Tarih, T.Toplam_Borc, T.Toplam_Alacak, A.SiraNo, "
       "A.Hesap_No, A.Aciklama, A.B_A, A.FisTutari, A.Doviz, A.DovizKuru, A.DovizTutari "
       "FROM FisTop T LEFT JOIN FisAlt A ON A.UlasFisTop = T.Ulas ORDER BY T.YevmiyeNo, T.Ulas, A.Ulas");
   while (st.step()) {
-    csv::writeRecord(out, {st.getText(0), st.getText(1), st.getText(2), csv::formatDate(st.getDate(3)),
+    writer.record({st.getText(0), st.getText(1), st.getText(2), csv::formatDate(st.getDate(3)),
                            csv::formatNumber(st.getDouble(4)), csv::formatNumber(st.getDouble(5)),
                            st.getText(6), st.getText(7), st.getText(8), st.getText(9),
                            csv::formatNumber(st.getDouble(10)), st.getText(11),

@@ -24,8 +24,6 @@ int runImport(Context& ctx) {
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
   if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
-  if (!session->hasRight(assets::kRightNewCard))
-    return reportFailure(ctx, Status::error(assets::kNoNewCardRight));
   // Saved as the card screen saves: under lock slot 1, waiting for another workstation's save.
   CliPrompter waiting(ctx.out, ctx.err, Answer::Yes);
   locks::RecordLocks locks(*session->rootDb, locks::lockSettingsFor(*session), waiting);
