@@ -6,54 +6,23 @@
 // all of them (what `orvdemirbas-cli ledger extend --all` runs), then inserts the same number
 // of KartAmortisman rows with one prepared statement into a fresh database, in transactions
 // of the same size. Prints both times, their ratio (target: at most 1.5) and the peak memory.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#include <psapi.h>
-#include <windows.h>
-#else
-#include <sys/resource.h>
-#endif
-
-#include "data/session.h"
-#include "data/catalogue.h"
+#include "bench_support.h"
 #include "data/kart_repository.h"
+#include "data/session.h"
 #include "depreciation/ledger_batch.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
-using Clock = std::chrono::steady_clock;
+using namespace orv::bench;
 
 namespace {
 
 constexpr int kCardsPerTransaction = 500;
-
-long peakMemoryKiB() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS pmc{};
-  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-  return static_cast<long>(pmc.PeakWorkingSetSize / 1024);
-#else
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-#endif
-}
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::unique_ptr<db::Database> freshDatabase(const fs::path& folder, db::FolderKind kind) {
-  fs::create_directories(folder);
-  auto db = std::move(db::Database::open(folder.string())).value();
-  db::createTables(*db, kind);
-  return db;
-}
 
 void generateCards(db::Database& db, long long count, int years) {
   db::KartRepository repo(db);

@@ -26,10 +26,12 @@ struct Kosullar {
     parcalar.push_back("(" + std::move(sql) + ")");
     for (auto& v : d) degerler.push_back(std::move(v));
   }
-  std::string sql() const {
+  // " WHERE " and the conditions, with `ek` as one more; empty when there is no condition.
+  std::string where(const std::string& ek = {}) const {
     std::string s;
     for (const auto& p : parcalar) s += (s.empty() ? "" : " AND ") + p;
-    return s;
+    if (!ek.empty()) s += (s.empty() ? "" : " AND ") + ek;
+    return s.empty() ? "" : " WHERE " + s;
   }
   void bagla(db::Statement& st, int ilk = 1) const {
     int i = ilk;
@@ -116,7 +118,7 @@ AdayKart adayOku(const db::Statement& st) {
 
 constexpr const char* kAdaySutunlari =
     "SELECT \"Ulas\", \"Bolum\", \"SabitKiymet\", \"Adi\", \"Amortisman_Donemi\", \"Ozel1\","
-    " \"Ozel2\", \"Ozel3\", \"Ozel4\", \"SonIslemTarihi\" FROM \"Kart\" WHERE ";
+    " \"Ozel2\", \"Ozel3\", \"Ozel4\", \"SonIslemTarihi\" FROM \"Kart\"";
 
 // Keeps the engine's refusal instead of showing it: the card's result line carries it.
 class SonMesaj : public Prompter {
@@ -279,7 +281,7 @@ Result<std::vector<AdayKart>> adayKartlar(db::Database& db, const TopluKriterler
                                           Date islemTarihi) {
   try {
     const Kosullar k = kosullar(kriterler, islemTarihi);
-    auto st = db.prepare(std::string(kAdaySutunlari) + k.sql() +
+    auto st = db.prepare(std::string(kAdaySutunlari) + k.where() +
                          " ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
     k.bagla(st);
     std::vector<AdayKart> out;
@@ -324,11 +326,11 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
                                   const TopluRapor& rapor) {
   return calistir(session, c, true, prompter, [&](Calisma& w) {
     const Kosullar k = kosullar(kriterler, c.islemTarihi);
-    auto say = session.companyDb->prepare("SELECT COUNT(*) FROM \"Kart\" WHERE " + k.sql());
+    auto say = session.companyDb->prepare("SELECT COUNT(*) FROM \"Kart\"" + k.where());
     k.bagla(say);
     const int toplam = say.step() ? static_cast<int>(say.getInt(0)) : 0;
-    auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE " + k.sql() +
-                                            " AND \"Ulas\" > ? ORDER BY \"Ulas\" LIMIT ?");
+    auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\"" +
+                                            k.where("\"Ulas\" > ?") + " ORDER BY \"Ulas\" LIMIT ?");
     long long son = 0;
     int yapilan = 0;
     for (;;) {

@@ -2,6 +2,7 @@
 #include "depreciation/ledger_editing.h"
 
 #include "common/format.h"
+#include "depreciation/period_approval.h"
 
 namespace orv::depreciation {
 namespace {
@@ -15,6 +16,11 @@ std::string approvalRefusal(const HesapOrtami& o) {
 void stamp(AcikDefter& d, DefterSatiri& row) {
   row.ModifiedBy = d.ortam.kullaniciId;
   row.ModifiedDate = d.ortam.damga.empty() ? damgaMetni(DateTime::now()) : d.ortam.damga;
+}
+
+// Another workstation may have approved periods since the ledger was opened.
+void onayTazele(const Session& session, AcikDefter& d) {
+  if (const auto stored = kayitliOnayTarihi(session)) d.ortam.onayTarihi = *stored;
 }
 
 bool validRow(const AcikDefter& d, int satir) {
@@ -48,6 +54,7 @@ EklemeSonucu defterSatirEkle(const Session& session, AcikDefter& d, Prompter& pr
     prompter.message(MessageKind::Error, kLedgerNoRight);
     return EklemeSonucu::SaltOkunur;
   }
+  onayTazele(session, d);
   return SonrakiDonemEkle(d.ayarlar, d.defter, d.ortam, prompter);
 }
 
@@ -58,6 +65,7 @@ bool defterSatirSil(const Session& session, AcikDefter& d, int satir, Prompter& 
     return false;
   }
   if (!validRow(d, satir)) return false;
+  onayTazele(session, d);
   auto& rows = d.defter.satirlar;
   if (!d.ortam.onayTarihi.isNull() && rows[static_cast<size_t>(satir)].Tarih <= d.ortam.onayTarihi) {
     prompter.message(MessageKind::Error, approvalRefusal(d.ortam));

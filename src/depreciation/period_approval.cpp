@@ -3,17 +3,22 @@
 
 namespace orv::depreciation {
 
-std::optional<Date> guncelOnayTarihi(Session& session) {
+std::optional<Date> kayitliOnayTarihi(const Session& session) {
   if (!session.rootDb || session.company.name.empty()) return std::nullopt;
   try {
     auto st = session.rootDb->prepare("SELECT \"OnayTarihi\" FROM \"FIRMA\" WHERE \"Adi\" = ?1");
     st.bind(1, session.company.name);
     if (!st.step()) return std::nullopt;
-    session.company.approvalDate = st.getDate(0);
-    return session.company.approvalDate;
+    return st.getDate(0);
   } catch (const db::DbError&) {
     return std::nullopt;
   }
+}
+
+std::optional<Date> guncelOnayTarihi(Session& session) {
+  const auto stored = kayitliOnayTarihi(session);
+  if (stored) session.company.approvalDate = *stored;
+  return stored;
 }
 
 Status onayTarihiKaydet(Session& session, Date yeni, Prompter& prompter) {

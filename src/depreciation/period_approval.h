@@ -15,8 +15,9 @@ inline constexpr int kRightService = 3500;
 inline constexpr int kRightApproval = 3560;
 inline constexpr int kRightApprovalBack = 3563;  // may move the approval date back
 
-// The approval date stored in the active company's FIRMA row, also taken into the session;
-// nullopt when it cannot be read (the session keeps the value it had).
+// The approval date stored in the active company's FIRMA row; nullopt when it cannot be read.
+std::optional<Date> kayitliOnayTarihi(const Session& session);
+// The same, also taken into the session (which keeps its value when the row cannot be read).
 std::optional<Date> guncelOnayTarihi(Session& session);
 
 // Stores a new approval date for the active company. Without right 3563 a date earlier than

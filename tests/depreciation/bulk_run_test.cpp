@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "depreciation/ledger_editing.h"
 #include "depreciation/ledger_store.h"
 #include "depreciation/period_approval.h"
 #include "fixtures/data_root.h"
@@ -281,6 +282,9 @@ TEST_F(BulkRun, CandidatesByCriteriaWithBoundValues) {
   EXPECT_EQ(codes(k).size(), 3u);
   k.ozel[0] = {"X'Z", ""};
   EXPECT_TRUE(codes(k).empty());
+  auto all = adayKartlar(*session_.companyDb, {}, Date());  // no date yet: every card
+  ASSERT_TRUE(all) << all.message();
+  EXPECT_EQ(all->size(), 4u);
 }
 
 TEST_F(BulkRun, CriteriaRunGoesOverEveryCandidate) {
@@ -309,4 +313,19 @@ TEST_F(BulkRun, ApprovalWithAndWithoutRight3563) {
   EXPECT_EQ(session_.company.approvalDate, ymd(2004, 6, 30));
   session_.rights = {};
   EXPECT_FALSE(onayTarihiKaydet(session_, ymd(2005, 6, 30), prompter_));
+}
+
+TEST_F(BulkRun, ApprovalGivenElsewhereStopsAnOpenLedgerScreenToo) {
+  const long long ulas = addCard("100001");
+  session_.rights = {kRightLedgerChanges, kRightLedgerDelete};
+  AcikDefter d;
+  d.ayarlar = AmortismanAyarlariOlustur(*db::KartRepository(*session_.companyDb).find(ulas), session_);
+  d.ortam = HesapOrtami::fromSession(session_, nullptr);
+  ASSERT_EQ(defterSatirEkle(session_, d, prompter_), EklemeSonucu::Eklendi);
+  auto st = session_.rootDb->prepare("UPDATE \"FIRMA\" SET \"OnayTarihi\" = ?1 WHERE \"Adi\" = ?2");
+  st.bind(1, ymd(2005, 12, 31)).bind(2, std::string("DENEME"));
+  st.run();
+  EXPECT_EQ(defterSatirEkle(session_, d, prompter_), EklemeSonucu::OnayTarihi);
+  EXPECT_FALSE(defterSatirSil(session_, d, 0, prompter_));
+  EXPECT_EQ(d.defter.satirlar.size(), 1u);
 }

@@ -280,3 +280,31 @@ TEST_F(CliLedger, BulkRunApprovalAndMaintenance) {
   EXPECT_EQ(r.out, "3 kart güncellendi.\n");
   EXPECT_EQ(cli({"maintain", "counts", "--delete", "--company", "ORNEKAS"}).code, 2);
 }
+
+TEST_F(CliLedger, AKilledRunLeavesEveryCardBeforeOrAfterItsSave) {
+  std::string csv = "Bolum,SabitKiymet,Adi,Alis_Tarihi,Alis_Tutari,Amortisman_Orani\n";
+  for (int i = 0; i < 400; ++i) csv += "01," + std::to_string(1000 + i) + ",K,2004-03-15,1000,20\n";
+  ASSERT_EQ(cli({"asset", "import", "--company", "ORNEKAS", file("many.csv", csv)}).code, 0);
+  {
+    orv::test::BackgroundProcess run({ORVDEMIRBAS_CLI_PATH, "--root", root_.root(), "--user", "ali",
+                                      "ledger", "run", "--company", "ORNEKAS", "--date",
+                                      "2004-12-31"});
+    ASSERT_TRUE(run.started());
+    for (int i = 0; i < 20; ++i) ASSERT_FALSE(run.readLine().empty());
+    run.stop();  // killed in the middle of the run
+  }
+  orv::Session s = root_.session("ORNEKAS");
+  orv::db::KartRepository repo(*s.companyDb);
+  int stored = 0;
+  for (const auto& k : repo.nextSlice(0, 1000)) {
+    const size_t rows = repo.ledgerOf(k.Ulas).size();
+    if (rows == 0) {
+      EXPECT_TRUE(k.SonIslemTarihi.isNull()) << k.SabitKiymet;
+    } else {
+      EXPECT_EQ(rows, 1u) << k.SabitKiymet;
+      EXPECT_EQ(k.SonIslemTarihi, orv::Date::fromYMD(2004, 12, 31)) << k.SabitKiymet;
+      ++stored;
+    }
+  }
+  EXPECT_GE(stored, 20);
+}

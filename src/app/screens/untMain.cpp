@@ -63,6 +63,8 @@ TfrmMain::TfrmMain(orv::Session& session, Options options, QWidget* parent)
             "dxFirmaKarti", "btfirmasecimi", "dxAmortismanYil", "dxKapat", "dxhizmet02",
             "dxEkranAyar", "meDuzenle", "dxservis08", "dxgoruntuluhelp", "dxprghakkinda",
             "dxDoviz", "dxYeniTablo", "dxKart"};
+  built_.insert({"dxAmortisman", "dxTarihOnay", "dxServis01", "dxServis02", "dxServis03",
+                 "mnYtlCevrim"});
   if (!options_.manualFile.empty())
     built_.insert({"dxyardimkul", "dxicindekiler", "dxkonutarama"});
   buildActions();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -28,6 +29,10 @@
 #include "data/parameters.h"
 #include "definitions/screens/untDoviz.h"
 #include "definitions/screens/untYenDeger.h"
+#include "depreciation/currency_conversion.h"
+#include "depreciation/screens/UntServis.h"
+#include "depreciation/screens/UntTarihOnaylama.h"
+#include "depreciation/screens/UntTopluAmortisman.h"
 
 namespace {
 
@@ -51,6 +56,17 @@ orv::Result<int> runProcess(const std::string& program, const std::vector<std::s
   return code;
 }
 
+// Starts the conversion program without waiting; a missing program is an error.
+orv::Status startDetached(const std::string& program, const std::vector<std::string>& args) {
+  if (!QFileInfo::exists(q(program)))
+    return orv::Status::error("YTL çevrim programı bulunamadı: " + program);
+  QStringList list;
+  for (const auto& a : args) list << q(a);
+  if (!QProcess::startDetached(q(program), list))
+    return orv::Status::error("YTL çevrim programı başlatılamadı: " + program);
+  return orv::Status::ok();
+}
+
 }  // namespace
 
 TfrmMain::~TfrmMain() = default;
@@ -70,6 +86,18 @@ void TfrmMain::connectCommands() {
     openAssetScreens(session_, this);
     const QSignalBlocker quiet(year_);  // the asset screens may have changed the active year
     year_->setValue(session_.values.depreciationYear);
+  });
+  on("dxAmortisman", [this] { TFrmTopluAmortisman(session_, this).exec(); });
+  on("dxTarihOnay", [this] { TFrmTarihOnaylama(session_, this).exec(); });
+  using orv::depreciation::ServisTuru;
+  on("dxServis01", [this] { TFrmServis(session_, ServisTuru::SayimTarihleri, this).exec(); });
+  on("dxServis02", [this] { TFrmServis(session_, ServisTuru::AmortismanOzetleri, this).exec(); });
+  on("dxServis03", [this] { TFrmServis(session_, ServisTuru::BaglantiKontrolu, this).exec(); });
+  on("mnYtlCevrim", [this] {
+    MessagePrompter prompter(this);
+    orv::depreciation::ytlCevrimBaslat(
+        session_, prompter, orv::Date::today(),
+        orv::depreciation::cevrimProgramYolu(options_.programFolder), startDetached);
   });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });

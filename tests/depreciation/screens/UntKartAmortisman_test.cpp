@@ -88,6 +88,11 @@ class TestTFrmKartAmortisman : public QObject {
       for (int i = 0; i < 3; ++i) screen.ekle();
       QVERIFY(DefterKaydet(*company_->session.companyDb, screen.defter().defter));
     }
+    // Approved as the approval screen does it: in the company row, which every check reads.
+    auto approve = company_->session.rootDb->prepare(
+        "UPDATE \"FIRMA\" SET \"OnayTarihi\" = ?1 WHERE \"Adi\" = ?2");
+    approve.bind(1, Date::fromYMD(2004, 12, 31)).bind(2, company_->session.company.name);
+    approve.run();
     company_->session.company.approvalDate = Date::fromYMD(2004, 12, 31);
     TFrmKartAmortisman screen(company_->session, card(), nullptr, &prompter_);
     auto* model = screen.model();
