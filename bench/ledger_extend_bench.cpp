@@ -3,26 +3,63 @@
 //   bench_ledger_extend_bench [--assets N] [--years Y] [--keep]
 //
 // Generates N monthly assets whose life is Y years (rate 100 / Y), runs extendLedgers over
-// all of them (what `orvdemirbas-cli ledger extend --all` runs), then inserts the same number
-// of KartAmortisman rows with one prepared statement into a fresh database, in transactions
-// of the same size. Prints both times, their ratio (target: at most 1.5) and the peak memory.
+// all of them (what `orvdemirbas-cli ledger extend --all` runs), then, as the baseline, inserts
+// the same number of KartAmortisman rows into a fresh database with the plain SQLite C API:
+// one prepared statement, one transaction, the same journal and sync settings as the
+// programs' connections, and a cache that holds the whole transaction. Prints both times,
+// their ratio, the target (1.5), pass or miss, and the peak memory.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "bench_support.h"
-#include "data/kart_repository.h"
+#ifdef _WIN32
+#include <psapi.h>
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
+#include <sqlite3.h>
+
+#include "bench_report.h"
 #include "data/session.h"
+#include "data/sqlite_turkish.h"
+#include "data/catalogue.h"
+#include "data/kart_repository.h"
 #include "depreciation/ledger_batch.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
-using namespace orv::bench;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kCardsPerTransaction = 500;
+
+long peakMemoryKiB() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS pmc{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return static_cast<long>(pmc.PeakWorkingSetSize / 1024);
+#else
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+#endif
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::unique_ptr<db::Database> freshDatabase(const fs::path& folder, db::FolderKind kind) {
+  fs::create_directories(folder);
+  auto db = std::move(db::Database::open(folder.string())).value();
+  db::createTables(*db, kind);
+  return db;
+}
 
 void generateCards(db::Database& db, long long count, int years) {
   db::KartRepository repo(db);
@@ -47,32 +84,48 @@ long long countRows(db::Database& db) {
   return st.getInt(0);
 }
 
-// The baseline: the same number of rows through one prepared INSERT, same batch size.
-double plainInsert(db::Database& db, long long rows, long long rowsPerTransaction) {
+// The baseline: the same number of rows through one prepared INSERT of the C API, in one
+// transaction, into the table the programs create.
+double plainInsert(const fs::path& folder, long long rows) {
+  freshDatabase(folder, db::FolderKind::Company).reset();
+  sqlite3* db = nullptr;
+  if (sqlite3_open((folder / db::kDatabaseFileName).string().c_str(), &db) != SQLITE_OK) return -1;
+  db::registerTurkish(db);
+  // The programs' journal and sync settings, and a cache large enough that the one
+  // transaction never spills to the file before its commit.
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-262144;", nullptr, nullptr, nullptr);
   const auto start = Clock::now();
-  auto st = db.prepare(
-      "INSERT INTO \"KartAmortisman\" (\"UlasKart\", \"Tarih\", \"IlkDeger\", \"DOrani\","
-      " \"DTutar\", \"DAmortisman\", \"DBirikmisAmortisman\", \"NetDegerArtisi\","
-      " \"AmortismanOrani\", \"AmortismanTutari\", \"BirikmisAmortisman\", \"KasaDegeri\","
-      " \"MuhFisNo\", \"MuhFisTarih\", \"CreateBy\", \"CreateDate\", \"ModifiedBy\","
-      " \"ModifiedDate\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14,"
-      " ?15, ?16, ?17, ?18)");
-  long long done = 0;
-  while (done < rows) {
-    db::Transaction tx(db);
-    for (long long i = 0; i < rowsPerTransaction && done < rows; ++i, ++done) {
-      const double v = 1000 + static_cast<double>(done % 997) * 13.7;
-      st.bind(1, done / 120 + 1)
-          .bind(2, Date::fromYMD(2010, 1, 31).addMonths(static_cast<int>(done % 120)).endOfMonth());
-      st.bind(3, v).bind(4, 0.0).bind(5, 0.0).bind(6, 0.0).bind(7, 0.0).bind(8, 0.0);
-      st.bind(9, 10.0 / 12).bind(10, v / 120).bind(11, v * (done % 120) / 120).bind(12, v / 2);
-      st.bind(13, std::string_view()).bind(14, Date()).bind(15, 1LL).bind(16, "1112261200");
-      st.bind(17, 0LL).bind(18, std::string_view());
-      st.run();
-    }
-    tx.commit();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+      "INSERT INTO KartAmortisman (UlasKart, Tarih, IlkDeger, DOrani, DTutar, DAmortisman,"
+      " DBirikmisAmortisman, NetDegerArtisi, AmortismanOrani, AmortismanTutari, BirikmisAmortisman,"
+      " KasaDegeri, MuhFisNo, MuhFisTarih, CreateBy, CreateDate, ModifiedBy, ModifiedDate)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, NULL, NULL, ?13, ?14, NULL, NULL)",
+      -1, &st, nullptr);
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  bool ok = st != nullptr;
+  for (long long done = 0; ok && done < rows; ++done) {
+    const double v = 1000 + static_cast<double>(done % 997) * 13.7;
+    const std::string tarih =
+        Date::fromYMD(2010, 1, 31).addMonths(static_cast<int>(done % 120)).endOfMonth().iso();
+    sqlite3_bind_int64(st, 1, done / 120 + 1);
+    sqlite3_bind_text(st, 2, tarih.c_str(), static_cast<int>(tarih.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, 3, v);
+    for (int column = 4; column <= 8; ++column) sqlite3_bind_double(st, column, 0.0);
+    sqlite3_bind_double(st, 9, 10.0 / 12);
+    sqlite3_bind_double(st, 10, v / 120);
+    sqlite3_bind_double(st, 11, v * static_cast<double>(done % 120) / 120);
+    sqlite3_bind_double(st, 12, v / 2);
+    sqlite3_bind_int64(st, 13, 1);
+    sqlite3_bind_text(st, 14, "1112261200", -1, SQLITE_STATIC);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
   }
-  return secondsSince(start);
+  ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+  const double seconds = secondsSince(start);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok ? seconds : -1;
 }
 
 }  // namespace
@@ -118,20 +171,15 @@ int main(int argc, char** argv) {
   const long memoryAfterExtend = peakMemoryKiB();
   const long long rows = countRows(*session.companyDb);
 
-  auto baselineDb = freshDatabase(dir / "baseline", db::FolderKind::Company);
-  const long long rowsPerTransaction =
-      std::max(1LL, rows * kCardsPerTransaction / std::max(1LL, assets));
-  const double insertSeconds = plainInsert(*baselineDb, rows, rowsPerTransaction);
+  const double insertSeconds = plainInsert(dir / "baseline", rows);
 
   std::printf("assets: %lld (monthly, %d years), cards extended: %lld, ledger rows: %lld\n", assets,
               years, cards, rows);
-  std::printf("ledger extend --all: %.3f s\n", extendSeconds);
-  std::printf("plain SQLite insert of %lld rows: %.3f s\n", rows, insertSeconds);
-  std::printf("ratio extend / insert: %.2f (target <= 1.5)\n", extendSeconds / insertSeconds);
+  bench::reportRatio("ledger extend --all", extendSeconds, "plain C inserts, 1 tx", insertSeconds,
+                     1.5);
   std::printf(
       "peak memory: %ld KiB before extend, %ld KiB after extend (+%ld KiB), %ld KiB at end\n",
       memoryBefore, memoryAfterExtend, memoryAfterExtend - memoryBefore, peakMemoryKiB());
-  baselineDb.reset();
   session.companyDb.reset();
   session.parameterDb.reset();
   if (!keep) fs::remove_all(dir);

@@ -83,7 +83,7 @@ bool windowCopy(trimcopy::TrimCopyWindow& window) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const fs::path dir = fs::temp_directory_path() / "trimcopy-bench";
+  const fs::path dir = fs::temp_directory_path() / ("trimcopy-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   const fs::path source = dir / "source.bin";
   writeSource(source);

@@ -15,20 +15,33 @@ std::string orderBy(KartSirasi sira) {
 
 }  // namespace
 
+// A statement kept for the next call with the same SQL; reset after every use, so that no
+// read stays open between searches.
+db::Statement& KartKaynagi::prepared(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) it = statements_.emplace(sql, db_.prepare(sql)).first;
+  it->second.reset();  // also after a use that ended in an error
+  return it->second;
+}
+
 void KartKaynagi::ac(KartSirasi sira, const std::string& bolum) {
   sira_ = sira;
   bolum_ = bolum;
   ids_.clear();
+  positions_.clear();
   rows_.clear();
-  auto st = db_.prepare(std::string("SELECT Ulas FROM Kart") + (bolum.empty() ? "" : " WHERE Bolum = ?") +
-                        orderBy(sira));
+  auto& st = prepared(std::string("SELECT Ulas FROM Kart") + (bolum.empty() ? "" : " WHERE Bolum = ?") +
+                      orderBy(sira));
   if (!bolum.empty()) st.bind(1, bolum);
   while (st.step()) ids_.push_back(st.getInt(0));
+  st.reset();
+  positions_.reserve(ids_.size());
+  for (size_t i = 0; i < ids_.size(); ++i) positions_.emplace(ids_[i], static_cast<int>(i));
 }
 
 int KartKaynagi::indexOf(long long ulas) const {
-  auto it = std::find(ids_.begin(), ids_.end(), ulas);
-  return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
+  const auto it = positions_.find(ulas);
+  return it == positions_.end() ? -1 : it->second;
 }
 
 const db::KartRow& KartKaynagi::row(int index) {
@@ -58,16 +71,18 @@ void KartKaynagi::fetchPage(int first) {
 }
 
 int KartKaynagi::positionOf(db::Statement& st) {
+  const bool found = !ids_.empty() && st.step();
+  const long long ulas = found ? st.getInt(0) : 0;
+  st.reset();
   if (ids_.empty()) return -1;
-  if (!st.step()) return size() - 1;
-  const int at = indexOf(st.getInt(0));
+  const int at = found ? indexOf(ulas) : -1;
   return at < 0 ? size() - 1 : at;
 }
 
 int KartKaynagi::enYakinAd(const std::string& ad) {
   std::string sql = "SELECT Ulas FROM Kart WHERE Adi >= IFNULL(?, '')";
   if (!bolum_.empty()) sql += " AND Bolum = ?";
-  auto st = db_.prepare(sql + orderBy(KartSirasi::Ad) + " LIMIT 1");
+  auto& st = prepared(sql + orderBy(KartSirasi::Ad) + " LIMIT 1");
   st.bind(1, ad);
   if (!bolum_.empty()) st.bind(2, bolum_);
   return positionOf(st);
@@ -76,7 +91,7 @@ int KartKaynagi::enYakinAd(const std::string& ad) {
 int KartKaynagi::enYakinKod(const std::string& bolum, const std::string& kod) {
   std::string sql = "SELECT Ulas FROM Kart WHERE (Bolum, SabitKiymet) >= (IFNULL(?, ''), IFNULL(?, ''))";
   if (!bolum_.empty()) sql += " AND Bolum = ?";
-  auto st = db_.prepare(sql + orderBy(KartSirasi::Kod) + " LIMIT 1");
+  auto& st = prepared(sql + orderBy(KartSirasi::Kod) + " LIMIT 1");
   st.bind(1, bolum).bind(2, kod);
   if (!bolum_.empty()) st.bind(3, bolum_);
   return positionOf(st);

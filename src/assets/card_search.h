@@ -1,8 +1,12 @@
 // The cards of the browser and the record search: the card ids in department-and-code or name
 // order (optionally of one department), whole rows fetched a page at a time when a grid asks
 // for them, and the nearest-key searches of the typed search text. Every value is bound.
+// A search runs on every typed character, so its cost must not grow with the register: the
+// statements stay prepared for the life of the source (one per order and filter), and a
+// card's position is found through a hash of id to position, built when the ids are read.
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,13 +44,16 @@ class KartKaynagi {
  private:
   void fetchPage(int first);
   int positionOf(db::Statement& st);
+  db::Statement& prepared(const std::string& sql);
 
   db::Database& db_;
   db::KartRepository repo_;
   KartSirasi sira_ = KartSirasi::Kod;
   std::string bolum_;
   std::vector<long long> ids_;
+  std::unordered_map<long long, int> positions_;          // id -> its index in ids_
   std::unordered_map<long long, db::KartRow> rows_;
+  std::map<std::string, db::Statement> statements_;       // by SQL text
 };
 
 // The record search's typed text: a typed "," becomes "."; Backspace removes the last

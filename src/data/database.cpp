@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "common/turkish.h"
+#include "data/sqlite_turkish.h"
 
 namespace orv::db {
 namespace fs = std::filesystem;
@@ -32,21 +33,6 @@ std::string fileOf(sqlite3* db) {
   DbError e = engineError(sqlite3_extended_errcode(db), fileOf(db), sqlite3_errmsg(db));
   if (e.cause() != DbError::Cause::Other) throw e;
   throw DbError(std::string(what) + ": " + e.what());
-}
-
-int collateTurkish(void*, int la, const void* a, int lb, const void* b) {
-  return trCompare(std::string_view(static_cast<const char*>(a), la),
-                   std::string_view(static_cast<const char*>(b), lb));
-}
-
-void trUpperFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-    sqlite3_result_null(ctx);
-    return;
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const std::string up = trUpper(text ? text : "");
-  sqlite3_result_text(ctx, up.c_str(), static_cast<int>(up.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace

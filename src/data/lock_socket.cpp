@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -298,6 +299,10 @@ std::vector<SocketHandle> waitReadable(const std::vector<SocketHandle>& handles,
 }
 
 bool waitReady(std::vector<WaitEntry>& entries, std::chrono::milliseconds timeout) {
+  if (entries.empty()) {  // nothing to watch (a resting listener, no clients): just wait
+    std::this_thread::sleep_for(timeout);
+    return false;
+  }
   std::vector<PollFd> fds(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     fds[i].fd = native(entries[i].handle);

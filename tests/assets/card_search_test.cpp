@@ -3,6 +3,7 @@
 #include "assets/card_search.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "assets/card.h"
 #include "fixtures/data_root.h"
@@ -103,6 +104,33 @@ TEST_F(CardSearchTest, RowsAreReadPageWiseAndPositionsFound) {
   EXPECT_EQ(src.row(140).SabitKiymet, "1134");
   EXPECT_EQ(src.indexOf(ids_["02/123"]), 4);
   EXPECT_EQ(src.indexOf(123456), -1);
+}
+
+// Statements are kept between searches: each filter must get its own, and none may keep a
+// read open (another process could not write the company database meanwhile).
+TEST_F(CardSearchTest, KeptStatementsFollowTheFilterAndLeaveNoReadOpen) {
+  KartKaynagi src(*session_.companyDb);
+  const auto nearest = [&](const std::string& bolum, const std::string& kod) {
+    const int at = src.enYakinKod(bolum, kod);
+    return at < 0 ? std::string() : src.row(at).Bolum + "/" + src.row(at).SabitKiymet;
+  };
+  src.ac(KartSirasi::Kod, "02");
+  EXPECT_EQ(nearest("02", "1"), "02/123");
+  src.ac(KartSirasi::Kod, "01");
+  EXPECT_EQ(nearest("01", "160"), "01/200");
+  EXPECT_EQ(src.indexOf(ids_["01/200"]), 2);
+  EXPECT_EQ(src.indexOf(ids_["02/123"]), -1);  // not in this department's list
+  src.ac(KartSirasi::Kod);
+  EXPECT_EQ(nearest("01", "160"), "01/200");
+  EXPECT_EQ(src.indexOf(ids_["02/123"]), 4);
+  src.ac(KartSirasi::Ad);
+  EXPECT_EQ(src.row(src.enYakinAd("d")).Adi, "Dolap");
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(session_.companyDb->filePath().c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE Yoklama (x INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(other);
+  sqlite3_close(other);
 }
 
 TEST(CardSearchText, CommaBackspaceAndStar) {

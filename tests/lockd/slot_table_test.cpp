@@ -52,3 +52,21 @@ TEST(SlotTable, SlotsBelongToTheConnectionThatTookThem) {
   EXPECT_EQ(t.handleLine(1, take("FIRMA2  ", 1)), "R:1");
   EXPECT_EQ(t.handleLine(1, give("FIRMA9  ", 1)), "R:1");  // giving back a free slot
 }
+
+TEST(SlotTable, AConnectionHoldsAtMostItsBoundOfSlots) {
+  SlotTable t(2);
+  const auto take = [](char company, int slot) {
+    return std::string("LOCK_:00300") + std::to_string(slot) + company + "       =1@ip@ad";
+  };
+  EXPECT_EQ(t.handleLine(1, take('A', 1)), "R:1");
+  EXPECT_EQ(t.handleLine(1, take('A', 2)), "R:1");
+  EXPECT_EQ(t.handleLine(1, take('A', 2)), "R:1");  // taking a held slot again costs nothing
+  EXPECT_EQ(t.handleLine(1, take('B', 1)), "R:0");  // a third slot
+  EXPECT_EQ(t.handleLine(2, take('B', 1)), "R:1");  // the bound is per connection
+  EXPECT_EQ(t.handleLine(1, "LOCK_:003001A       =0@ip@ad"), "R:1");
+  EXPECT_EQ(t.handleLine(1, take('B', 2)), "R:1");  // a slot given back makes room
+  t.disconnect(1);
+  EXPECT_EQ(t.handleLine(1, take('C', 1)), "R:1");  // a reused id starts from nothing
+  EXPECT_EQ(t.handleLine(1, take('C', 2)), "R:1");
+  EXPECT_EQ(t.heldCount(), 3u);
+}

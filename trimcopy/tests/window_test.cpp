@@ -144,6 +144,25 @@ class TrimCopyWindowTest : public QObject {
     QCOMPARE(window.counterLabel()->text(), QStringLiteral("4096"));
   }
 
+  // 8192 blocks: events are handled on an interval, not after each block, yet still during
+  // the copy.
+  void eventsRunNowAndThenDuringALongCopy() {
+    TempFolder dir;
+    TrimCopyWindow window;
+    prepare(window, dir, 8 << 20, 8 << 20);
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start();
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    ticker.stop();
+    QCOMPARE(fs::file_size(dir / "new.bin"), std::uintmax_t{8 << 20});
+    QCOMPARE(window.counterLabel()->text(), QString::number(8 << 20));
+    QVERIFY(turns >= 1);
+    QVERIFY2(turns < 1000, qPrintable(QString::number(turns)));
+  }
+
   void cancelDuringTheCopyClosesWhenItHasFinished() {
     TempFolder dir;
     TrimCopyWindow window;
