@@ -107,6 +107,9 @@ Result<bool> deleteCompany(CompanyContext& ctx, const std::string& loadedName,
 // must not exist yet (an empty folder is replaced).
 Status makeCompanyFolder(const std::string& root, const std::string& folder);
 
+// Renames a company folder; true when it then exists at TO and no longer at FROM.
+bool moveCompanyFolder(const std::string& from, const std::string& to);
+
 // True when FOLDER's database holds every company and parameter table.
 bool isCompleteCompanyFolder(const std::string& folder);
 

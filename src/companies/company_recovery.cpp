@@ -44,12 +44,6 @@ std::optional<std::string> rowName(db::Database& rootDb, long long ulas) {
   return st.getText(0);
 }
 
-bool moveFolder(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return !ec && fs::is_directory(to, ec) && !fs::exists(from, ec);
-}
-
 struct RenameMarker {
   long long ulas = 0;
   std::string oldName, newName;
@@ -78,11 +72,11 @@ bool finishRename(db::Database& rootDb, const std::string& root, const RenameMar
   const bool atOld = fs::exists(from, ec), atNew = fs::exists(to, ec);
   const std::string what = m.oldName + " → " + m.newName;
   if (name == m.newName && atOld && !atNew) {
-    if (!moveFolder(from, to)) return false;
+    if (!moveCompanyFolder(from, to)) return false;
     prompter.message(MessageKind::Warning,
                      "Yarıda kalmış firma adı değişikliği tamamlandı (" + what + "), dizin: " + to);
   } else if (name == m.oldName && atNew && !atOld) {
-    if (!moveFolder(to, from)) return false;
+    if (!moveCompanyFolder(to, from)) return false;
     prompter.message(MessageKind::Warning,
                      "Yarıda kalmış firma adı değişikliği geri alındı (" + what + "), dizin: " + from);
   }

@@ -123,12 +123,6 @@ void writeRow(db::Database& rootDb, CompanyRow& row) {
   tx.commit();
 }
 
-bool moveFolder(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return !ec && fs::is_directory(to, ec) && !fs::exists(from, ec);
-}
-
 std::string renameMarkerPrefix(long long ulas, const std::string& oldName, const std::string& newName) {
   return std::string(kRenameMarkerPrefix) + std::to_string(ulas) + "-" + oldName + "-" + newName + "-";
 }
@@ -140,7 +134,7 @@ struct RenameWork {
   std::string from, to;
   bool moved = false;
   void undo() {
-    if (moved) moveFolder(to, from);
+    if (moved) moveCompanyFolder(to, from);
     moved = false;
   }
 };
@@ -163,7 +157,7 @@ Status moveForRename(CompanyContext& ctx, long long ulas, const std::string& old
   work.marker = HeldFileLock::hold(ctx.root, renameMarkerPrefix(ulas, oldName, newName));
   if (!work.marker)
     return Status::error("Veri kökü klasörüne yazılamıyor, firma dizini taşınmadı: " + ctx.root);
-  if (!moveFolder(work.from, work.to))
+  if (!moveCompanyFolder(work.from, work.to))
     return Status::error("Firma dizini taşınamadı, hiçbir değişiklik yapılmadı: " + work.from +
                          " → " + work.to);
   work.moved = true;
@@ -192,6 +186,12 @@ Result<bool> prepareNewFolder(const std::string& root, const std::string& folder
 }
 
 }  // namespace
+
+bool moveCompanyFolder(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return !ec && fs::is_directory(to, ec) && !fs::exists(from, ec);
+}
 
 bool activeElsewhere(const CompanyContext& ctx, const std::string& name) {
   return liveMarkers(companyFolder(ctx.root, name), kActiveMarkerPrefix, ctx.ownMarker) > 0;
@@ -229,7 +229,7 @@ Status makeCompanyFolder(const std::string& root, const std::string& folder) {
       copyTablesFrom(**opened, templ, SameName::Keep);
     }
     if (isEmptyFolder(folder)) fs::remove(folder, ec);
-    if (!moveFolder(staging, folder))
+    if (!moveCompanyFolder(staging, folder))
       throw db::DbError("hazırlanan dizin yerine taşınamadı");
     return Status::ok();
   } catch (const db::DbError& e) {

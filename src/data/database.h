@@ -28,8 +28,9 @@ class DbError : public std::runtime_error {
   explicit DbError(const std::string& what, Cause cause = Cause::Other)
       : std::runtime_error(what), cause_(cause) {}
   Cause cause() const { return cause_; }
-  // Only a busy database may free itself by waiting; every other cause stays until someone acts.
-  bool passes() const { return cause_ == Cause::Busy; }
+  // A busy database, or an I/O error (a network share's hiccup), may pass with waiting; the
+  // other causes (not writable, disk full, a broken file) stay until someone acts.
+  bool passes() const { return cause_ == Cause::Busy || cause_ == Cause::DiskIo; }
 
  private:
   Cause cause_;

@@ -383,6 +383,18 @@ TEST_F(CompaniesTest, RenameKilledBetweenFolderAndRowIsUndoneAtTheNextStart) {
   EXPECT_TRUE(atStart.messages.empty());
 }
 
+#ifdef ORVDEMIRBAS_CLI_PATH
+TEST_F(CompaniesTest, RenameKilledBetweenFolderAndRowIsUndoneByTheNextCompanyList) {
+  ASSERT_TRUE(create("Abc"));
+  killedDuring(root, "rename", "UPDATE FIRMA");
+  const auto r = test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root, "company", "list"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("geri alındı (Abc → Xyz)"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\nAbc "), std::string::npos) << r.out;
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Abc")));
+}
+#endif
+
 TEST_F(CompaniesTest, RenameWhoseRowWasChangedIsCompletedAtTheNextStart) {
   ASSERT_TRUE(create("Abc"));
   const long long ulas = (*findCompany(*rootDb, "Abc"))->ulas;

@@ -116,7 +116,7 @@ TEST(Database, EngineErrorsReachUsersAsTurkishCausesNamingTheFile) {
     EXPECT_NE(std::string(e.what()).find("/veri/DATA/tables.db"), std::string::npos) << e.what();
     EXPECT_EQ(std::string(e.what()).find("english"), std::string::npos) << e.what();
     EXPECT_EQ(e.cause(), c.cause);
-    EXPECT_EQ(e.passes(), c.cause == DbError::Cause::Busy);
+    EXPECT_EQ(e.passes(), c.cause == DbError::Cause::Busy || c.cause == DbError::Cause::DiskIo);
   }
 }
 

@@ -212,7 +212,7 @@ TEST_F(ParametersTest, ValuesTheLoadReadsAsNumbersAreCheckedWhenStored) {
     EXPECT_EQ(s.isOk(), c.ok) << c.title << " = " << c.value << ": " << s.message();
     if (!c.ok) {
       EXPECT_NE(s.message().find(c.title), std::string::npos) << s.message();
-      EXPECT_NE(readParameter(*db, c.title, ""), c.value);
+      EXPECT_NE(readParameter(*db, c.title, "(yok)"), c.value);
     }
   }
   EXPECT_EQ(storeParameter(*db, "Amortisman Hesaplama Aktif Yılı", "3000").message(),

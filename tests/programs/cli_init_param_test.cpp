@@ -25,6 +25,7 @@ TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
   ASSERT_EQ(cli({"init"}).exitCode, 0);
   ASSERT_EQ(test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root, "user", "add", "AYSE", "--full-name", "Ayşe"},
                              "gizli\n", env()).exitCode, 0);
+  ASSERT_EQ(cli({"user", "grant", "AYSE", "2010"}).exitCode, 0);  // the parameter screen's right
   const std::vector<std::string> get = {ORVDEMIRBAS_CLI_PATH, "--root", root, "--user", "AYSE",
                                         "param", "get", "Genel KDV Oranı"};
   auto withEnv = env();
@@ -149,6 +150,7 @@ TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
   ASSERT_EQ(cli({"init"}).exitCode, 0);
   ASSERT_EQ(test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root, "user", "add", "AYSE", "--full-name", "Ayşe"},
                              "gizli\n", env()).exitCode, 0);
+  ASSERT_EQ(cli({"user", "grant", "AYSE", "2010"}).exitCode, 0);  // the parameter screen's right
   const std::vector<std::string> get = {ORVDEMIRBAS_CLI_PATH, "--root", root, "--user", "AYSE",
                                         "param", "get", "Genel KDV Oranı"};
   auto withEnv = env();
