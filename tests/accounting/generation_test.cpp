@@ -274,3 +274,11 @@ TEST(DovizKuru, TheRateOfTheDateElseTheNextLaterElseTheLatestEarlier) {
 }
 
 }  // namespace
+
+TEST(CheckLists, AllNoneOrEveryItemMakeNoCondition) {
+  using V = std::vector<int>;
+  EXPECT_EQ(checkListValues({true, false, true, false}), V{});
+  EXPECT_EQ(checkListValues({false, false, false, false}), V{});
+  EXPECT_EQ(checkListValues({false, true, true, true}), V{});
+  EXPECT_EQ(checkListValues({false, true, false, true}), (V{0, 2}));
+}
