@@ -214,7 +214,8 @@ QWidget* TFrmMuhasebeEntegre::buildGrid() {
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(22);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setColumnWidth(2, 220);
+  const int widths[] = {60, 130, 220, 90, 130, 130, 140, 120};
+  for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
   grid_->installEventFilter(this);
   auto* totals = new QHBoxLayout;
   lb1_ = new QLabel;
@@ -223,6 +224,8 @@ QWidget* TFrmMuhasebeEntegre::buildGrid() {
   for (auto [caption, label] : {std::pair{"Değerlenmiş Amortisman:", lb1_}, {"Net Değer Artışı:", lb2_},
                                 {"Normal Amortisman:", lb3_}}) {
     totals->addWidget(new QLabel(u(caption)));
+    label->setMinimumWidth(110);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals->addWidget(label);
     totals->addSpacing(24);
   }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QUrl>
 
+#include "accounting/screens/UntMuhasebeEntegre.h"
 #include "app/activation.h"
 #include "app/data_check.h"
 #include "app/menu_items.h"
@@ -71,6 +72,7 @@ void TfrmMain::connectCommands() {
     const QSignalBlocker quiet(year_);  // the asset screens may have changed the active year
     year_->setValue(session_.values.depreciationYear);
   });
+  on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });
