@@ -89,6 +89,14 @@ Conditions conditionsOf(const AdayKriterleri& k) {
 
 }  // namespace
 
+std::vector<int> checkListValues(const std::vector<bool>& checked) {
+  std::vector<int> values;
+  for (size_t i = 1; i < checked.size(); ++i)
+    if (checked[i]) values.push_back(static_cast<int>(i) - 1);
+  const bool all = (!checked.empty() && checked[0]) || values.size() + 1 == checked.size();
+  return all ? std::vector<int>{} : values;
+}
+
 bool Aday::muhasebelesmis() const { return !trim(muhFisNo).empty(); }
 
 bool secilebilir(const Aday& aday, bool muhasebelesmisSecilebilir) {

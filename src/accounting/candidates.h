@@ -44,6 +44,10 @@ struct AdayKriterleri {
   Date fisTarihi;  // keeps assets not gone out before it nor come in after it; zero: no test
 };
 
+// The stored values of a check list whose item 0 is "Hepsi" and item i stands for i - 1: none
+// (no condition) when "Hepsi", every other item or no item is checked.
+std::vector<int> checkListValues(const std::vector<bool>& checked);
+
 // Rows in department, code and date order. A failing query gives its message.
 Result<std::vector<Aday>> AdaylariGetir(db::Database& company, const AdayKriterleri& kriterler);
 // The rows of the given ledger keys, as they are stored now (for the write's own check).

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "accounting/folders.h"
+#include "accounting/installation.h"
 #include "companies/companies.h"
+#include "data/aliases.h"
 #include "data/code_lists.h"
 #include "data/data_root.h"
 #include "data/kart_repository.h"
@@ -15,8 +18,12 @@ namespace orv::app {
 namespace {
 
 db::KartRow demoCard(const char* bolum, const char* kod, const char* adi, Date alis, double tutar,
-                     double oran, int donem, bool degerlendirilir) {
+                     double oran, int donem, bool degerlendirilir, const char* aktifHesap) {
   db::KartRow k;
+  k.MuhKod1 = aktifHesap;
+  k.MuhKod2 = "2570101";
+  k.MuhKod3 = "7700101";
+  k.MuhKod4 = "5220101";
   k.Bolum = bolum;
   k.SabitKiymet = kod;
   k.Adi = adi;
@@ -60,22 +67,41 @@ Status fillDemoCompany(const std::string& root) {
   try {
     db::Transaction tx(**company);
     db::KartRepository cards(**company);
-    cards.insert(demoCard("01", "100001", "Yönetim Binası", Date::fromYMD(year - 6, 1, 10), 2500000, 2, 0, false));
-    cards.insert(demoCard("02", "200001", "Forklift Şarj Ünitesi", Date::fromYMD(year - 3, 3, 1), 50000, 25, 2, false));
-    cards.insert(demoCard("02", "200002", "Çalışma Masası", Date::fromYMD(year - 2, 5, 15), 12000, 20, 1, false));
-    cards.insert(demoCard("03", "300001", "Servis Aracı", Date::fromYMD(year - 4, 7, 1), 640000, 20, 0, true));
+    cards.insert(demoCard("01", "100001", "Yönetim Binası", Date::fromYMD(year - 6, 1, 10), 2500000, 2, 0, false, "2520101"));
+    cards.insert(demoCard("02", "200001", "Forklift Şarj Ünitesi", Date::fromYMD(year - 3, 3, 1), 50000, 25, 2, false, "2530101"));
+    cards.insert(demoCard("02", "200002", "Çalışma Masası", Date::fromYMD(year - 2, 5, 15), 12000, 20, 1, false, "2550101"));
+    cards.insert(demoCard("03", "300001", "Servis Aracı", Date::fromYMD(year - 4, 7, 1), 640000, 20, 0, true, "2540101"));
     tx.commit();
   } catch (const db::DbError& e) {
     return Status::error(std::string("Demo kartları yazılamadı: ") + e.what());
   }
   if (Status s = addDemoDepartments(**params); !s) return s;
+  if (Status s = db::storeParameter(**params, "Muhasebe Firması Aktif Yılı", std::to_string(year)); !s) return s;
   return db::storeParameter(**params, "Amortisman Hesaplama Aktif Yılı", std::to_string(year));
+}
+
+// The demo's accounting company DEMO of this year, with the accounts the demo cards name, in
+// its own installation beside the demo root; the demo's own alias store points at it.
+Status addDemoAccounting(const std::string& installRoot) {
+  const std::string folder = (fs::path(installRoot) / "Demo" / "Muhasebe").string();
+  const std::vector<accounting::HesapTanimi> accounts = {
+      {"2520101", "Binalar"},           {"2530101", "Tesis, Makine ve Cihazlar"},
+      {"2540101", "Taşıtlar"},          {"2550101", "Demirbaşlar"},
+      {"2570101", "Birikmiş Amortismanlar"}, {"5220101", "Yeniden Değerleme Fonu"},
+      {"7700101", "Amortisman Giderleri"}};
+  if (Status s = accounting::createAccountingCompany({folder, kDemoCompany, Date::today().year(), accounts}); !s)
+    return s;
+  return AliasStore(demoAliasFile(installRoot)).repoint(kAccountingAlias, accounting::dataFolderOf(folder));
 }
 
 }  // namespace
 
 std::string demoRootFolder(const std::string& installRoot) {
   return (fs::path(installRoot) / "Demo" / "DATA").string();
+}
+
+std::string demoAliasFile(const std::string& installRoot) {
+  return (fs::path(installRoot) / "Demo" / kAliasFileName).string();
 }
 
 Status ensureDemoRoot(const std::string& root, const std::string& installRoot) {
@@ -107,7 +133,8 @@ Status ensureDemoRoot(const std::string& root, const std::string& installRoot) {
   companies::CompanyContext ctx{rootDb, root, "", nullptr};
   auto saved = companies::saveCompany(ctx, row, "", quiet);
   if (!saved) return saved.status();
-  return fillDemoCompany(root);
+  if (Status s = fillDemoCompany(root); !s) return s;
+  return addDemoAccounting(installRoot);
 }
 
 }  // namespace orv::app

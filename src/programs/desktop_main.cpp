@@ -52,7 +52,7 @@ orv::Result<std::pair<std::string, std::string>> chooseRoot(const Arguments& a,
   if (a.demo) {
     const std::string root = orv::app::demoRootFolder(home);
     if (orv::Status s = orv::app::ensureDemoRoot(root, home); !s) return s;
-    return std::make_pair(root, std::string());
+    return std::make_pair(root, orv::app::demoAliasFile(home));
   }
   std::string root = a.root, aliasFile;
   if (root.empty()) {

@@ -183,6 +183,22 @@ TEST_F(Generation, AMissingCounterAbortsTheVoucherUnlessTheUserHasItCreated) {
   EXPECT_EQ(made->fisler[0].ulas, 1);
 }
 
+TEST_F(Generation, TheNumberSearchGivesUpAfterItsTriesAndReleasesTheLock) {
+  const long long row = acc.addRow(s, "100", 1000, 0, 0);
+  {
+    auto year = acc.year();  // a mask without a counter gives one number, and it is taken
+    year->exec("UPDATE FirmaSabitleri SET FisNo_Maskesi = 'SABIT'");
+    year->exec("INSERT INTO FisTop (Ulas, Fis_Cinsi, YevmiyeNo, FisNo) VALUES (50, 'D', 2, 'SABIT')");
+  }
+  auto result = generate();
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_TRUE(result->fisler.empty());
+  EXPECT_TRUE(prompter.told("Kullanılmayan bir fiş numarası bulunamadı"));
+  EXPECT_EQ(mark(row), "");
+  EXPECT_EQ(number(*acc.year(), "SELECT COUNT(*) FROM FisTop"), 1);
+  EXPECT_TRUE(lockFree());
+}
+
 TEST_F(Generation, AParentCycleStopsThePosting) {
   acc.addRow(s, "100", 1000, 0, 0);
   acc.year()->exec("UPDATE HESAP SET Root_Hesap = '7700101' WHERE Hesap_No = '770'");
@@ -274,3 +290,11 @@ TEST(DovizKuru, TheRateOfTheDateElseTheNextLaterElseTheLatestEarlier) {
 }
 
 }  // namespace
+
+TEST(CheckLists, AllNoneOrEveryItemMakeNoCondition) {
+  using V = std::vector<int>;
+  EXPECT_EQ(checkListValues({true, false, true, false}), V{});
+  EXPECT_EQ(checkListValues({false, false, false, false}), V{});
+  EXPECT_EQ(checkListValues({false, true, true, true}), V{});
+  EXPECT_EQ(checkListValues({false, true, false, true}), (V{0, 2}));
+}

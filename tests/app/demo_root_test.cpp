@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "accounting/folders.h"
 #include "app/activation.h"
 #include "app/screen_settings.h"
 #include "fixtures/temp_dir.h"
@@ -19,7 +20,7 @@ TEST(DemoRootTest, DemoUserLogsInAndTheDemoCompanyActivates) {
   const std::string root = app::demoRootFolder(tmp.str());
   ASSERT_TRUE(app::ensureDemoRoot(root, tmp.str()));
   ASSERT_TRUE(app::ensureDemoRoot(root, tmp.str()));  // a second start changes nothing
-  auto session = openRoot(root, "");
+  auto session = openRoot(root, app::demoAliasFile(tmp.str()));
   ASSERT_TRUE(session) << session.message();
   Session s = std::move(session).value();
   ASSERT_TRUE(users::loginToSession(s, *s.rootDb, "DEMO", "demo"));
@@ -33,6 +34,24 @@ TEST(DemoRootTest, DemoUserLogsInAndTheDemoCompanyActivates) {
   ASSERT_TRUE(cards.step());
   EXPECT_EQ(cards.getInt(0), 4);  // made once: the second start added none
   EXPECT_EQ(s.codeLists.codes[0], (CodeList{"000=", "01=İdari Bina", "02=Üretim", "03=Lojistik"}));
+  // Linked to the demo's accounting company, whose chart holds every account of the cards.
+  ASSERT_TRUE(s.accounting.linked());
+  EXPECT_EQ(s.values.accountingYear, Date::today().year());
+  auto year = db::Database::open(*accounting::MuhasebeKlasoruAyarla(s.accounting, s.values.accountingYear));
+  ASSERT_TRUE(year) << year.message();
+  for (const char* field : {"MuhKod1", "MuhKod2", "MuhKod3", "MuhKod4"}) {
+    auto missing = s.companyDb->prepare(std::string("SELECT count(*) FROM Kart WHERE ") + field + " IS NULL");
+    ASSERT_TRUE(missing.step());
+    EXPECT_EQ(missing.getInt(0), 0) << field;
+    auto codes = s.companyDb->prepare(std::string("SELECT DISTINCT ") + field + " FROM Kart");
+    auto account = (*year)->prepare("SELECT AltKontrol FROM HESAP WHERE Hesap_No = ?1");
+    while (codes.step()) {
+      account.reset();
+      account.bind(1, codes.getText(0));
+      ASSERT_TRUE(account.step()) << codes.getText(0);
+      EXPECT_EQ(account.getText(0), "") << codes.getText(0);  // a detail account
+    }
+  }
 }
 
 TEST(ScreenSettingsTest, ResetEmptiesPlacementsAndRemovesLayouts) {

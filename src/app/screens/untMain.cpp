@@ -62,7 +62,7 @@ TfrmMain::TfrmMain(orv::Session& session, Options options, QWidget* parent)
   built_ = {"dxIslemler", "dxListeDokum", "sistem1", "dxHizmet", "dxBarSubItem1", "dxYardim",
             "dxFirmaKarti", "btfirmasecimi", "dxAmortismanYil", "dxKapat", "dxhizmet02",
             "dxEkranAyar", "meDuzenle", "dxservis08", "dxgoruntuluhelp", "dxprghakkinda",
-            "dxDoviz", "dxYeniTablo", "dxKart"};
+            "dxDoviz", "dxYeniTablo", "dxKart", "dxMuhasebelesme"};
   built_.insert({"dxAmortisman", "dxTarihOnay", "dxServis01", "dxServis02", "dxServis03",
                  "mnYtlCevrim"});
   if (!options_.manualFile.empty())

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QUrl>
 
+#include "accounting/screens/UntMuhasebeEntegre.h"
 #include "app/activation.h"
 #include "app/data_check.h"
 #include "app/menu_items.h"
@@ -99,6 +100,7 @@ void TfrmMain::connectCommands() {
         session_, prompter, orv::Date::today(),
         orv::depreciation::cevrimProgramYolu(options_.programFolder), startDetached);
   });
+  on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });
