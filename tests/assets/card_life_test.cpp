@@ -150,6 +150,14 @@ TEST_F(CardLifeTest, TransferNeedsRights80And30) {
   EXPECT_EQ(cardCount(), 1);
 }
 
+TEST_F(CardLifeTest, ATransferCodeTooLongForItsFieldIsRefusedAndNothingIsWritten) {
+  const long long ulas = cardWithLedger();
+  EXPECT_FALSE(TransferYap(session_, *locks_, prompter_, ulas, to("02", std::string(26, '1'))));
+  EXPECT_NE(prompter_.last().find("SabitKiymet"), std::string::npos) << prompter_.last();
+  EXPECT_EQ(cardCount(), 1);
+  EXPECT_TRUE(stored(ulas).Transfer_Kod.empty());
+}
+
 TEST_F(CardLifeTest, TheConfirmationNamesTheCardAndTheNewCodeAsTyped) {
   const db::KartRow kart = makeCard("01", "001002003", "Torna");
   EXPECT_EQ(transferSorusu(session_, kart, {"02", "005000001", "005.000.001", Date()}),

@@ -72,11 +72,11 @@ class TestTfrmKartBrowse : public QObject {
     QCOMPARE(prompter_.last(), std::string("Programa Yeni Sabit Kıymet Kart Açmaya Yetkili Değilsiniz!"));
   }
 
-  void laterCommandsStayDisabled() {
+  void commandsWithoutTheirScreenStayDisabled() {
     TfrmKartBrowse browser(company_->session, 0, nullptr, &prompter_);
-    for (const char* caption : {"Satış Bilgileri", "Transfer İşlemi", "Sabit Kıymet Detay Bilgisi", "Hesap Makinesi"})
-      QVERIFY2(!browser.action(QString::fromUtf8(caption))->isEnabled(), caption);
-    QVERIFY(browser.action("Amortisman Hesabı")->isEnabled());
+    QVERIFY(!browser.action("Hesap Makinesi")->isEnabled());
+    for (const char* caption : {"Amortisman Hesabı", "Satış Bilgileri", "Transfer İşlemi", "Sabit Kıymet Detay Bilgisi"})
+      QVERIFY2(browser.action(QString::fromUtf8(caption))->isEnabled(), caption);
   }
 
   void deletingTheFocusedCard() {
