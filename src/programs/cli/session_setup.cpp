@@ -6,16 +6,17 @@
 #include <istream>
 
 #include "app/activation.h"
+#include "common/text_helpers.h"
 #include "users/login.h"
 
 namespace orv::cli {
 
 void CliPrompter::message(MessageKind kind, const std::string& text) {
-  (kind == MessageKind::Information ? out_ : err_) << text << "\n";
+  (kind == MessageKind::Information ? out_ : err_) << textLines(text) << "\n";
 }
 
 Answer CliPrompter::confirm(MessageKind, const std::string& text, bool) {
-  err_ << text << " -> " << (answer_ == Answer::Yes ? "Evet" : answer_ == Answer::No ? "Hayır" : "Vazgeç")
+  err_ << textLines(text) << " -> " << (answer_ == Answer::Yes ? "Evet" : answer_ == Answer::No ? "Hayır" : "Vazgeç")
        << "\n";
   return answer_;
 }
@@ -53,7 +54,7 @@ Result<Session> openCompanySession(const Context& ctx, const std::string& compan
 }
 
 int reportFailure(const Context& ctx, const Status& status) {
-  ctx.err << status.message() << "\n";
+  ctx.err << textLines(status.message()) << "\n";
   return 1;
 }
 
