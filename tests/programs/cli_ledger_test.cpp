@@ -162,3 +162,11 @@ TEST_F(CliLedger, ExtendNeedsALoginAndAChoiceOfAssets) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("bulunamadı"), std::string::npos);
 }
+
+TEST_F(CliLedger, MessagesPrintTheirLineBreaksAsLineEnds) {
+  setEnv("ORVDEMIRBAS_PASSWORD", "yanlış");
+  const CliRun r = cli({"ledger", "extend", "--company", "ORNEKAS", "--all"});
+  setEnv("ORVDEMIRBAS_PASSWORD", "gizli");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "Hatalı şifre girişi !...\nLütfen tekrar deneyiniz..\n");
+}
