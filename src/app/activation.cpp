@@ -104,18 +104,35 @@ Result<Session> openAtStartup(const std::string& aliasFile, Prompter& prompter, 
   AliasStore store(aliasFile);
   auto root = ensureStandardAliases(store, prompter, home);
   if (!root) return root.status();
-  if (!db::isDataRoot(root.value())) {
-    const std::filesystem::path defaultRoot = standardAliases(home).front().defaultPath;
+  // Only the default root is made on first start: a root the alias names elsewhere may be a
+  // share that is not mounted, which must not become an empty local root.
+  const std::filesystem::path defaultRoot = standardAliases(home).front().defaultPath;
+  if (!db::isDataRoot(root.value()) && std::filesystem::path(root.value()) == defaultRoot) {
     std::error_code ec;
-    if (std::filesystem::path(root.value()) == defaultRoot)
-      std::filesystem::create_directories(defaultRoot.parent_path(), ec);
+    std::filesystem::create_directories(defaultRoot.parent_path(), ec);
     if (Status s = db::initDataRoot(root.value(), prompter, home); !s) return s;
   }
-  auto session = openRoot(root.value(), aliasFile);
+  return openNamedRootAtStartup(root.value(), aliasFile, prompter);
+}
+
+Result<Session> openNamedRootAtStartup(const std::string& rootFolder, const std::string& aliasFile,
+                                       Prompter& prompter) {
+  if (!db::isDataRoot(rootFolder)) return Result<Session>::error(missingRootText(rootFolder));
+  auto session = openRoot(rootFolder, aliasFile);
   if (!session) return session;
-  const std::string company = store.path(kCompanyAlias).value_or("");
+  const std::string company = AliasStore(aliasFile).path(kCompanyAlias).value_or("");
   if (Status s = db::upgradeAtStartup(*session->rootDb, company, prompter); !s) return s;
   return session;
+}
+
+std::string missingRootText(const std::string& rootFolder) {
+  return "Veri klasörü bulunamadı: " + rootFolder +
+         "\rKlasör bir ağ paylaşımındaysa paylaşımın bağlı olduğunu denetleyip programı yeniden "
+         "başlatınız.";
+}
+
+std::string lastActiveCompanyFolder(const Session& session) {
+  return AliasStore(session.aliasFile).path(kCompanyAlias).value_or(db::templateFolder(session.rootFolder));
 }
 
 Result<CompanyFolders> companyFolders(Database& root, const std::string& rootFolder, const std::string& name) {

@@ -15,13 +15,27 @@ namespace orv {
 // `aliasFile` (empty: the session repoints no aliases). No user and no company yet.
 Result<Session> openRoot(const std::string& rootFolder, const std::string& aliasFile);
 
-// What the program does at start before the login: ensures the three aliases of the store
-// (with their messages), creates the data root on first start (the folders of the default
-// root below the install root are made; a root named elsewhere must have its parent), opens
-// it and runs the start-up schema upgrade on the root and on the company the company alias
-// points to (skipped when that folder is gone). The session repoints this store later.
+// What the program does at start before the login on the default alias store: ensures the
+// three aliases of the store (with their messages), creates the data root on first start when
+// the root alias names the default root below the install root (a missing root elsewhere is
+// reported with its path: it may be a share that is not mounted), then as
+// openNamedRootAtStartup. The session repoints this store later.
 Result<Session> openAtStartup(const std::string& aliasFile, Prompter& prompter,
                               const std::string& installRoot);
+
+// The start on a given root (the command line's --root, the demo root) with the alias store
+// that remembers its last active company (rootAliasFile): the root must exist (else
+// missingRootText); the start-up schema upgrade runs on the root and on the company the
+// store's company alias points to (skipped when that folder is gone).
+Result<Session> openNamedRootAtStartup(const std::string& rootFolder, const std::string& aliasFile,
+                                       Prompter& prompter);
+
+// "Veri klasörü bulunamadı: <folder>" with the advice to check a network share.
+std::string missingRootText(const std::string& rootFolder);
+
+// The folder of the session store's company alias, the last active company: the data check
+// after an abnormal end runs on it. The template folder while no company was ever active.
+std::string lastActiveCompanyFolder(const Session& session);
 
 // The company and parameter folders of a company row, without activating it.
 struct CompanyFolders {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/text_helpers.h"
 #include "common/workstation.h"
 
 namespace fs = std::filesystem;
@@ -16,15 +17,6 @@ const char* kInstancePrefix = "instance-";
 std::string clockText(TimeOfDay t) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
-}
-
-// FNV-1a: stable across processes and builds, unlike std::hash.
-std::string hashText(const std::string& text) {
-  unsigned long long h = 1469598103934665603ULL;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ULL;
-  char buf[20];
-  std::snprintf(buf, sizeof buf, "%016llx", h);
   return buf;
 }
 
@@ -41,7 +33,7 @@ std::string localInstanceFolder(const std::string& rootFolder) {
   fs::path canonical = fs::weakly_canonical(rootFolder, ec);
   if (ec) canonical = fs::absolute(rootFolder, ec);
   return (fs::temp_directory_path(ec) / "orvdemirbas-instances" /
-          hashText(canonical.generic_string()))
+          stableHash(canonical.generic_string()))
       .string();
 }
 

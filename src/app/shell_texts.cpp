@@ -16,6 +16,11 @@ std::string versionLabel(const std::string& productVersion) {
   return "Ver " + displayVersion(productVersion) + "    ";
 }
 
+std::string manualNotOpenedText(const std::string& manualFile) {
+  return "Kullanım kılavuzu tarayıcıda açılamadı.\rKılavuzu şu dosyadan açabilirsiniz:\r" +
+         manualFile;
+}
+
 std::string userLabel(const KullaniciBilgileri& user) {
   return "Kullanıcı : " + user.fullName + " (" + user.userName + ")";
 }

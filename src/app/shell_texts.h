@@ -15,6 +15,10 @@ inline constexpr const char* kWindowCaption = "Orvan Sabit Kıymetler Programı"
 inline constexpr const char* kCloseQuestion =
     "Orvan Sabit Kıymetler Programı kapatılacaktır.\r\rEmin misiniz  ?";
 
+// The help commands could not open the manual (no browser or launcher on the desktop): where
+// the manual is, so the user can open it by hand.
+std::string manualNotOpenedText(const std::string& manualFile);
+
 // Product version a.b.c.d shown as a.b followed by c ("1.0.5.0" gives "1.05"); a.b stays.
 std::string displayVersion(const std::string& productVersion);
 // "Ver " + version + four blanks

@@ -54,7 +54,8 @@ struct TimeOfDay {
   static TimeOfDay now();
 };
 
-// A point in time as the original's floating day number (date + fraction of the day).
+// A point in time as a floating day number (date + fraction of the day), the form the
+// stamps and the stored date-time fields are computed from.
 struct DateTime {
   Date date;
   TimeOfDay time;

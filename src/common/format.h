@@ -1,5 +1,5 @@
 // Number and date texts from the format strings the program has always used: the sections,
-// digit placeholders and date letters behave as in the original platform's formatting, with
+// digit placeholders and date letters of the stored format strings keep their meaning, with
 // the separators taken from the parameters.
 #pragma once
 

@@ -1,7 +1,8 @@
-// Whole numbers of text, padding, last position and the date-text check.
+// Whole numbers of text, padding, last position, the date-text check, line breaks, hashing.
 #include "common/text_helpers.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/date.h"
@@ -67,6 +68,43 @@ bool isValidDateText(std::string_view text, char dateSeparator) {
     return false;
   return year >= 1 && year <= 2210 && month >= 1 && month <= 12 && day >= 1 &&
          day <= daysInMonth(static_cast<int>(year), static_cast<int>(month));
+}
+
+std::string textLines(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+    out += message[i] == '\r' ? '\n' : message[i];
+  }
+  return out;
+}
+
+std::string oneLine(std::string_view message) {
+  std::string out;
+  bool inBreak = false;
+  for (char c : message) {
+    if (c == '\r' || c == '\n') {
+      inBreak = true;
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      continue;
+    }
+    if (inBreak) {
+      if (c == ' ') continue;
+      if (!out.empty()) out += ' ';
+      inBreak = false;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string stableHash(std::string_view text) {
+  unsigned long long h = 14695981039346656037ULL;  // the FNV offset basis
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ULL;
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", h);
+  return buf;
 }
 
 }  // namespace orv

@@ -1,5 +1,5 @@
 // Small text helpers of fixed-width output and typed input: whole numbers, padding, search
-// from the right, and the check of a typed date.
+// from the right, the check of a typed date, line breaks of messages and a stable hash.
 #pragma once
 
 #include <string>
@@ -26,5 +26,16 @@ int lastPosition(std::string_view needle, std::string_view text);
 // True when the text is day, month and year separated by `dateSeparator`, each a whole
 // number (blanks around allowed), 1 <= year <= 2210, a real month and a day of that month.
 bool isValidDateText(std::string_view text, char dateSeparator);
+
+// Messages break their lines with "\r" (message boxes show each as a new line). For a console
+// or a file every "\r", "\r\n" or "\n" becomes "\n".
+std::string textLines(std::string_view message);
+// For a place that holds one line (a result list, a log line): each run of line breaks with the
+// blanks around it becomes one blank, so the words on either side stay apart.
+std::string oneLine(std::string_view message);
+
+// FNV-1a of the bytes as 16 hexadecimal digits: the same in every process and build, unlike
+// std::hash, so it can name files.
+std::string stableHash(std::string_view text);
 
 }  // namespace orv

@@ -58,7 +58,7 @@ std::string freeTrashName(const fs::path& trash, const std::string& base) {
   }
 }
 
-// rename fails across file systems: copy, then remove the original.
+// rename fails across file systems: copy, then remove the source.
 bool moveTree(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);

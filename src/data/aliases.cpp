@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/text_helpers.h"
 #include "data/ini_file.h"
 
 namespace orv {
@@ -48,6 +49,13 @@ std::string configFolder() {
 }
 
 std::string defaultAliasFile() { return join(configFolder(), kAliasFileName); }
+
+std::string rootAliasFile(const std::string& configFolder, const std::string& rootFolder) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(rootFolder, ec);
+  if (ec) canonical = fs::absolute(rootFolder, ec);
+  return join(join(configFolder, "roots"), stableHash(canonical.generic_string()) + ".ini");
+}
 
 std::vector<AliasDefault> standardAliases(const std::string& home) {
   const std::string demirbas = join(home, "Demirbas");

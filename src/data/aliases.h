@@ -24,6 +24,11 @@ std::string installRoot();
 // ORVDEMIRBAS_CONFIG, else ~/.config/OrvDemirbas ($XDG_CONFIG_HOME honoured; %APPDATA% on Windows).
 std::string configFolder();
 std::string defaultAliasFile();  // configFolder()/aliases.ini
+// The alias store of a root named on the command line (--root, the demo root):
+// configFolder/roots/<hash of the root's absolute path>.ini. Its company and parameter
+// aliases follow the activations on that root, so the next start on it finds its last active
+// company, as the default store does for the default root.
+std::string rootAliasFile(const std::string& configFolder, const std::string& rootFolder);
 
 struct AliasDefault {
   std::string alias;

@@ -1,6 +1,6 @@
 // Typed rows and generic table access over the catalogue: read a row as field -> value,
 // insert and update with width checks in characters, and the nearest-key, range and locate
-// queries that stand for the original's index searches. Every value is bound, never spliced.
+// queries of the named indexes, each one statement. Every value is bound, never spliced.
 #pragma once
 
 #include <optional>

@@ -100,6 +100,7 @@ enum class EklemeSonucu {
   TamAmortisman,  // fully depreciated: nothing done, no message
   OnayTarihi,     // refused with a message: the period is not after the approval date
   AktifYil,       // refused with a message: the period's year is after the active year
+  TarihYok,       // refused: the card has neither a start nor a purchase date
 };
 
 // Running sums of the rows present (step 2 of the calculation), carried from one call to the

@@ -6,6 +6,8 @@
 
 #include "common/codes.h"
 #include "data/csv_text.h"
+#include "common/text_helpers.h"
+#include "depreciation/ledger_editing.h"
 #include "depreciation/ledger_store.h"
 
 namespace orv::depreciation {
@@ -26,8 +28,9 @@ UzatmaSonucu extendOne(const db::KartRow& kart, const Session& session, const He
   r.bolum = kart.Bolum;
   r.sabitKiymet = kart.SabitKiymet;
   AmortismanAyarlari ayar = AmortismanAyarlariOlustur(kart, session);
-  if (ayar.BaslamaTarihi.serial() <= 10) {  // no real date, as the card tests it
+  if (!baslamaTarihiVar(ayar)) {
     r.tarihYok = true;
+    r.neden = EklemeSonucu::TarihYok;
     return r;
   }
   defter.ulasKart = kart.Ulas;
@@ -64,16 +67,17 @@ std::optional<AssetCode> parseAssetCode(const std::string& text) {
 }
 
 std::string nedenMetni(const UzatmaSonucu& r) {
-  if (r.tarihYok) return "amortisman başlama ve alış tarihi yok, hesaplanmadı";
   switch (r.neden) {
+    case EklemeSonucu::TarihYok:
+      return "amortisman başlama ve alış tarihi yok, hesaplanmadı";
     case EklemeSonucu::TamAmortisman:
       return "tam amortismana ulaştı";
     case EklemeSonucu::SaltOkunur:
       return "salt okunur (transfer, çıkış veya yetki)";
     case EklemeSonucu::OnayTarihi:
-      return "onay tarihi: " + r.mesaj;
+      return "onay tarihi: " + oneLine(r.mesaj);
     case EklemeSonucu::AktifYil:
-      return "aktif yıl: " + r.mesaj;
+      return "aktif yıl: " + oneLine(r.mesaj);
     case EklemeSonucu::Eklendi:
       break;
   }

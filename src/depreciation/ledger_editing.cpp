@@ -49,10 +49,16 @@ bool satirAcik(const AcikDefter& d, int satir) {
          d.defter.satirlar[static_cast<size_t>(satir)].Tarih > d.ayarlar.KilitTarihi;
 }
 
+bool baslamaTarihiVar(const AmortismanAyarlari& ayarlar) { return ayarlar.BaslamaTarihi.serial() > 10; }
+
 EklemeSonucu defterSatirEkle(const Session& session, AcikDefter& d, Prompter& prompter) {
   if (!session.hasRight(kRightLedgerChanges)) {
     prompter.message(MessageKind::Error, kLedgerNoRight);
     return EklemeSonucu::SaltOkunur;
+  }
+  if (!d.ayarlar.SaltOkunur && !baslamaTarihiVar(d.ayarlar)) {
+    prompter.message(MessageKind::Error, kNoDates);
+    return EklemeSonucu::TarihYok;
   }
   onayTazele(session, d);
   return SonrakiDonemEkle(d.ayarlar, d.defter, d.ortam, prompter);

@@ -16,6 +16,9 @@ inline constexpr const char* kLedgerNoRight = "Programda Bu İşlemi Yapmaya Yet
 inline constexpr const char* kLedgerCaption = "Sabit Kıymet Amortisman / Yeniden Değerlendirme Bilgileri";
 inline constexpr const char* kLedgerClosedSuffix = " {Düzeltme/Eklem İşlemi Kapalı}";
 inline constexpr const char* kSaveCardFirst = "Önce Sabit Kıymet Bilgilerini Kayıt Etmelisiniz!";
+inline constexpr const char* kNoDates =
+    "Kartta amortisman başlama tarihi de alış tarihi de yok; amortisman hesaplanamaz.\r"
+    "Önce kartta bu tarihlerden birini giriniz.";
 
 // The grid's columns in order: Tarih 0, Ilkdeger 1, ... KasaDegeri 10.
 enum DefterSutunu : int {
@@ -37,7 +40,12 @@ struct AcikDefter {
 // the row is dated after KilitTarihi.
 bool satirAcik(const AcikDefter& d, int satir);
 
-// "Ekle": right 50 (else the refusal), then SonrakiDonemEkle.
+// A start date the periods can be counted from: with neither a start nor a purchase date on
+// the card the first period would fall in 1899.
+bool baslamaTarihiVar(const AmortismanAyarlari& ayarlar);
+
+// "Ekle": right 50 (else the refusal), a start date (else kNoDates, TarihYok), then
+// SonrakiDonemEkle.
 EklemeSonucu defterSatirEkle(const Session& session, AcikDefter& d, Prompter& prompter);
 
 // "Sil": nothing on a read-only ledger; right 54; with an approval date only a row dated after

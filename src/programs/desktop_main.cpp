@@ -3,13 +3,10 @@
 // "Q_7_KP_482@user@password@company@"; an empty password field takes the password from
 // ORVDEMIRBAS_PASSWORD or leaves it to the login form.
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/activation.h"
 #include "app/demo_root.h"
@@ -20,7 +17,6 @@
 #include "common/platform.h"
 #include "app/shell_texts.h"
 #include "data/aliases.h"
-#include "data/data_root.h"
 #include "users/login.h"
 #include "users/screens/untLogin.h"
 #include "users/screens/untYoneticiTanimla.h"
@@ -44,30 +40,21 @@ Arguments parseArguments(const QStringList& args) {
   return a;
 }
 
-// The root data folder and the alias store the session repoints ("" for an explicit root).
-orv::Result<std::pair<std::string, std::string>> chooseRoot(const Arguments& a,
-                                                            orv::Prompter& prompter) {
-  using R = orv::Result<std::pair<std::string, std::string>>;
+// The session on the root of this start: the demo root (built when missing), a root named
+// with --root (never created: it may be a share that is not mounted) or the alias store's root
+// (the default root is created on first start). Each runs the start-up schema upgrade.
+orv::Result<orv::Session> openStartRoot(const Arguments& a, orv::Prompter& prompter) {
   const std::string home = orv::installRoot();
+  std::string named = a.root;
   if (a.demo) {
-    const std::string root = orv::app::demoRootFolder(home);
-    if (orv::Status s = orv::app::ensureDemoRoot(root, home); !s) return s;
-    return std::make_pair(root, orv::app::demoAliasFile(home));
+    named = orv::app::demoRootFolder(home);
+    if (orv::Status s = orv::app::ensureDemoRoot(named, home); !s) return s;
+    // The demo keeps its own alias store: its accounting alias never repoints the user's own.
+    return orv::openNamedRootAtStartup(named, orv::app::demoAliasFile(home), prompter);
   }
-  std::string root = a.root, aliasFile;
-  if (root.empty()) {
-    orv::AliasStore store(orv::defaultAliasFile());
-    auto r = orv::ensureStandardAliases(store, prompter, home);
-    if (!r) return r.status();
-    root = *r;
-    aliasFile = store.file();
-  }
-  if (!orv::db::isDataRoot(root)) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(root).parent_path(), ec);
-    if (orv::Status s = orv::db::initDataRoot(root, prompter, home); !s) return s;
-  }
-  return R(std::make_pair(root, aliasFile));
+  if (named.empty()) return orv::openAtStartup(orv::defaultAliasFile(), prompter, home);
+  return orv::openNamedRootAtStartup(named, orv::rootAliasFile(orv::configFolder(), named),
+                                     prompter);
 }
 
 std::string findManual() {
@@ -104,12 +91,7 @@ int main(int argc, char** argv) {
   const Arguments args = parseArguments(app.arguments());
   MessagePrompter prompter(nullptr);
 
-  auto root = chooseRoot(args, prompter);
-  if (!root) {
-    prompter.message(orv::MessageKind::Error, root.message());
-    return 1;
-  }
-  auto opened = orv::openRoot(root->first, root->second);
+  auto opened = openStartRoot(args, prompter);
   if (!opened) {
     prompter.message(orv::MessageKind::Error, opened.message());
     return 1;
@@ -127,8 +109,7 @@ int main(int argc, char** argv) {
   options.commandLineCompany = cmd ? cmd->company : "";
   options.configFolder = orv::configFolder();
   options.programFolder = QCoreApplication::applicationDirPath().toStdString();
-  options.companyAlias = orv::AliasStore(root->second).path(orv::kCompanyAlias)
-                             .value_or(orv::db::templateFolder(root->first));
+  options.companyAlias = orv::lastActiveCompanyFolder(session);
   options.manualFile = findManual();
   TfrmMain window(session, options);
   if (!window.registerWorkstation()) return 0;

@@ -97,6 +97,7 @@ Result<long long> addUser(db::Database& root, const NewUser& user, Date today) {
 }
 
 Result<long long> addAdministrator(db::Database& root, const NewUser& user, Date today) {
+  if (user.password.empty()) return Result<long long>::error(kEmptyAdministratorPassword);
   try {
     db::Transaction tx(root);
     auto id = insertUser(root, user, today);

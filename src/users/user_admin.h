@@ -29,7 +29,11 @@ struct UserSummary {
 
 // Adds a user; the id (Ulas) of the new row.
 Result<long long> addUser(db::Database& root, const NewUser& user, Date today = Date::today());
+inline constexpr const char* kEmptyAdministratorPassword =
+    "Yönetici kullanıcının şifresi boş olamaz. Lütfen bir şifre giriniz.";
+
 // Adds a user holding every right code of this program, in one transaction (first start).
+// A user with every right guards the whole data root, so an empty password is refused.
 Result<long long> addAdministrator(db::Database& root, const NewUser& user,
                                    Date today = Date::today());
 Status setPassword(db::Database& root, const std::string& userName, const std::string& password);

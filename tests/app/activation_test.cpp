@@ -6,6 +6,7 @@
 
 #include "companies/companies.h"
 #include "data/aliases.h"
+#include "data/data_root.h"
 #include "data/parameters.h"
 #include "data/rows.h"
 #include "fixtures/data_root.h"
@@ -223,4 +224,55 @@ TEST(Activation, HoldingACompanyWithoutItsFolderFailsAndMakesNoFolder) {
   EXPECT_NE(st.message().find(root.companyFolder("ACME")), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(root.companyFolder("ACME")));
   EXPECT_FALSE(s.companyMarker);
+}
+
+TEST(Activation, ARootAliasNamingAMissingFolderElsewhereIsReportedNotCreated) {
+  test::TempDir dir;
+  const std::string home = dir.str() + "/ORVAN.WIN";
+  const std::string share = dir.str() + "/share";  // the mount point of a share not mounted
+  std::filesystem::create_directories(share);
+  const std::string aliases = dir.str() + "/config/aliases.ini";
+  ASSERT_TRUE(AliasStore(aliases).repoint(kRootAlias, share + "/DATA").isOk());
+  RecordingPrompter p;
+  auto s = openAtStartup(aliases, p, home);
+  ASSERT_FALSE(s.isOk());
+  EXPECT_EQ(s.message(), missingRootText(share + "/DATA"));
+  EXPECT_NE(s.message().find(share + "/DATA"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(share + "/DATA"));
+  EXPECT_FALSE(std::filesystem::exists(home));
+}
+
+TEST(Activation, ANamedRootIsNeverCreated) {
+  test::TempDir dir;
+  RecordingPrompter p;
+  const std::string missing = dir.str() + "/DATA";
+  auto s = openNamedRootAtStartup(missing, rootAliasFile(dir.str(), missing), p);
+  ASSERT_FALSE(s.isOk());
+  EXPECT_EQ(s.message(), missingRootText(missing));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(Activation, ANamedRootRemembersItsLastActiveCompanyForTheCheckAndTheUpgrade) {
+  test::TempDataRoot root;
+  root.addCompany("ACME");
+  const std::string store = rootAliasFile(root.parent() + "/config", root.root());
+  RecordingPrompter p;
+  auto opened = openNamedRootAtStartup(root.root(), store, p);
+  ASSERT_TRUE(opened.isOk()) << opened.message();
+  Session first = std::move(opened).value();
+  EXPECT_EQ(lastActiveCompanyFolder(first), db::templateFolder(root.root()));
+  ASSERT_TRUE(activateCompany(first, "ACME", p).isOk());
+  first.companyDb.reset();
+  {
+    auto owner = std::move(db::Database::open(root.companyFolder("ACME"))).value();
+    owner->exec("ALTER TABLE Kart DROP COLUMN CikisTipi");
+  }
+  RecordingPrompter second;
+  auto again = openNamedRootAtStartup(root.root(), store, second);
+  ASSERT_TRUE(again.isOk()) << again.message();
+  EXPECT_EQ(lastActiveCompanyFolder(*again), root.companyFolder("ACME"));
+  ASSERT_EQ(second.messages.size(), 1u);  // the upgrade at start reached the company
+  EXPECT_EQ(second.messages[0].second, "KART.DB Dosyasına Yeni Alanlar Eklenecektir.");
+  auto company = std::move(db::Database::open(root.companyFolder("ACME"))).value();
+  EXPECT_TRUE(company->hasColumn("Kart", "CikisTipi"));
 }

@@ -81,5 +81,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateTextTest, testing::Values(
     DateTextCase{"01.02.2004.5", '.', false},
     DateTextCase{"aa.02.2004", '.', false}));
 
+struct BreakCase {
+  const char* message;
+  const char* lines;
+  const char* oneLine;
+};
+
+class LineBreakTest : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreakTest, MessagesKeepTheirWordsApartOnAConsoleAndOnOneLine) {
+  EXPECT_EQ(textLines(GetParam().message), GetParam().lines);
+  EXPECT_EQ(oneLine(GetParam().message), GetParam().oneLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineBreakTest, testing::Values(
+    BreakCase{"Kodu\rÖnceden", "Kodu\nÖnceden", "Kodu Önceden"},
+    BreakCase{"alınamadı.\rBilgiler", "alınamadı.\nBilgiler", "alınamadı. Bilgiler"},
+    BreakCase{"Kapatılmış!\r\r Veri", "Kapatılmış!\n\n Veri", "Kapatılmış! Veri"},
+    BreakCase{"satır\r\nsonu", "satır\nsonu", "satır sonu"},
+    BreakCase{"sonda\r", "sonda\n", "sonda"},
+    BreakCase{"\rbaşta", "\nbaşta", "başta"},
+    BreakCase{"düz metin", "düz metin", "düz metin"}));
+
+TEST(StableHash, IsSixteenHexDigitsAndTellsTextsApart) {
+  EXPECT_EQ(stableHash(""), "cbf29ce484222325");  // the FNV-1a offset basis
+  EXPECT_EQ(stableHash("/veri/DATA").size(), 16u);
+  EXPECT_NE(stableHash("/veri/DATA"), stableHash("/veri/DATA2"));
+}
+
 }  // namespace
 }  // namespace orv

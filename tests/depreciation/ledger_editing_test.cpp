@@ -58,6 +58,14 @@ TEST_F(LedgerEditingTest, AddNeedsRight50) {
   EXPECT_EQ(d_.defter.satirlar.back().Tarih, Date::fromYMD(2006, 12, 31));
 }
 
+TEST_F(LedgerEditingTest, ACardWithoutDatesGetsNoRowDatedIn1899) {
+  d_.defter.satirlar.clear();
+  d_.ayarlar.BaslamaTarihi = Date();  // neither a start nor a purchase date on the card
+  EXPECT_EQ(defterSatirEkle(session_, d_, prompter_), EklemeSonucu::TarihYok);
+  EXPECT_EQ(prompter_.last(), kNoDates);
+  EXPECT_TRUE(d_.defter.satirlar.empty());
+}
+
 TEST_F(LedgerEditingTest, DeleteNeedsRight54) {
   session_.rights = {50};
   EXPECT_FALSE(defterSatirSil(session_, d_, 1, prompter_));

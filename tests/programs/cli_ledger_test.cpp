@@ -308,3 +308,11 @@ TEST_F(CliLedger, AKilledRunLeavesEveryCardBeforeOrAfterItsSave) {
   }
   EXPECT_GE(stored, 20);
 }
+
+TEST_F(CliLedger, MessagesPrintTheirLineBreaksAsLineEnds) {
+  setEnv("ORVDEMIRBAS_PASSWORD", "yanlış");
+  const CliRun r = cli({"ledger", "extend", "--company", "ORNEKAS", "--all"});
+  setEnv("ORVDEMIRBAS_PASSWORD", "gizli");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "Hatalı şifre girişi !...\nLütfen tekrar deneyiniz..\n");
+}

@@ -96,6 +96,13 @@ TEST_F(UserAdmin, AdministratorHoldsEveryRightAndListShowsIt) {
   EXPECT_TRUE((*users)[1].rights.empty());
 }
 
+TEST_F(UserAdmin, AdministratorWithoutPasswordIsRefusedAndNothingWritten) {
+  const auto r = addAdministrator(*root, {"ADMIN", "Yönetici", ""});
+  ASSERT_FALSE(r.isOk());
+  EXPECT_EQ(r.message(), kEmptyAdministratorPassword);
+  EXPECT_TRUE(hasNoUsers(*root).value());
+}
+
 TEST(RightCodeWords, AllOrKnownNumbersOnly) {
   EXPECT_EQ(parseRightCodes({"all"}).value(), allRightCodes());
   EXPECT_EQ(parseRightCodes({"10", "2010"}).value(), (std::vector<int>{10, 2010}));

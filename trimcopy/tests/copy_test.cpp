@@ -1,4 +1,4 @@
-// The trimming copy through its function: the acceptance table, the refusals that keep the
+// The trimming copy through its function: the table of cases, the refusals that keep the
 // source safe, errors of the files, and 64-bit counts.
 #include "edge_cases.h"
 #include "temp_folder.h"

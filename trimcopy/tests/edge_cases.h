@@ -1,4 +1,4 @@
-// The acceptance table of the trimming copy, shared by the tests of the copy function, the
+// The cases every trimming copy must meet, shared by the tests of the copy function, the
 // command line and the window.
 #pragma once
 

@@ -46,7 +46,7 @@ class TrimCopyWindowTest : public QObject {
   }
 
  private slots:
-  void showsTheControlsAsDescribed() {
+  void showsItsCaptionAtAFixedSize() {
     TrimCopyWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Dosya Boyu Düzeltme İşlemi"));
     QCOMPARE(window.minimumSize(), window.maximumSize());

@@ -1,6 +1,7 @@
 #include "app/screens/sidebar.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,7 +46,7 @@ SideBar::SideBar(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(thi
   look_.groupFont = font();
   look_.groupFont.setBold(true);
   look_.itemFont = font();
-  setMinimumWidth(300);
+  setMinimumWidth(kNarrowest);
 }
 
 void SideBar::addGroup(const QString& caption) {
@@ -81,11 +82,19 @@ void SideBar::setLook(const SideBarLook& look) {
 }
 
 void SideBar::applyFonts() {
-  for (QWidget* g : groupLabels_) g->setFont(look_.groupFont);
-  for (QWidget* e : entries_) {
+  // The bar is at least as wide as its longest caption in the chosen fonts, so no entry is cut.
+  int widest = 0;
+  for (QLabel* g : groupLabels_) {
+    g->setFont(look_.groupFont);
+    widest = std::max(widest, QFontMetrics(look_.groupFont).horizontalAdvance(g->text()) + 8);
+  }
+  for (QPushButton* e : entries_) {
     e->setFont(look_.itemFont);
     e->setFocusPolicy(look_.selectable ? Qt::StrongFocus : Qt::NoFocus);
+    widest = std::max(widest, QFontMetrics(look_.itemFont).horizontalAdvance(e->text()) + 24);
   }
+  const QMargins m = layout_->contentsMargins();
+  setMinimumWidth(std::max(kNarrowest, widest + m.left() + m.right()));
 }
 
 void SideBar::paintEvent(QPaintEvent*) {
@@ -96,7 +105,7 @@ void SideBar::paintEvent(QPaintEvent*) {
     QLinearGradient g(0, 0, look_.fillStyle == "Horz" ? width() : 0,
                       look_.fillStyle == "Horz" ? 0 : height());
     const int steps = std::max(1, look_.fillStep);
-    for (int i = 0; i <= steps; ++i) {  // banded like the original's stepped fill
+    for (int i = 0; i <= steps; ++i) {  // the fill step gives visible colour bands
       const double t = double(i) / steps;
       QColor c = QColor::fromRgbF(
           look_.beginColor.redF() + (look_.endColor.redF() - look_.beginColor.redF()) * t,

@@ -10,6 +10,8 @@
 #include <vector>
 
 class QAction;
+class QLabel;
+class QPushButton;
 class QSettings;
 class QVBoxLayout;
 
@@ -37,6 +39,8 @@ class SideBar : public QWidget {
   void addGroup(const QString& caption);
   // An entry of the last group; it follows the action's enabled state and triggers it.
   void addEntry(const QString& caption, QAction* action);
+  // Entries as buttons, for tests.
+  const std::vector<QPushButton*>& entries() const { return entries_; }
   const SideBarLook& look() const { return look_; }
   void setLook(const SideBarLook& look);
 
@@ -47,6 +51,7 @@ class SideBar : public QWidget {
   void applyFonts();
   SideBarLook look_;
   QVBoxLayout* layout_;
-  std::vector<QWidget*> groupLabels_;
-  std::vector<QWidget*> entries_;
+  static constexpr int kNarrowest = 240;
+  std::vector<QLabel*> groupLabels_;
+  std::vector<QPushButton*> entries_;
 };

@@ -1,7 +1,8 @@
 // TfrmGenMain: the base of the program's dialogs. While its key handling is on, Enter and
 // Down move to the next control, Up to the previous one and Escape closes the form, unless
-// the focused control needs the key itself (an open drop-down, a text area, a list or grid,
-// a button).
+// the focused control needs the key itself (an open drop-down, a text area, a list or grid
+// and its cell editors, the menu bar, a button). Menus and drop-down lists are windows of their
+// own: the form's keys never apply inside them.
 #pragma once
 
 #include <QDialog>

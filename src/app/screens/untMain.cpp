@@ -97,12 +97,11 @@ void TfrmMain::buildActions() {
 
 void TfrmMain::buildMenus() {
   for (const MenuItem* sub : orv::app::subMenus()) {
-    QMenu* menu = menuBar()->addMenu(q(sub->caption));
+    // The bar item itself stands on the menu bar, so its rights disable the entry there
+    // (a menu's own entry would stay enabled).
+    auto* menu = new QMenu(q(sub->caption), this);
     actions_[sub->name]->setMenu(menu);
-    menu->menuAction()->setObjectName(q(sub->name));
-    connect(actions_[sub->name], &QAction::changed, menu, [menu, a = actions_[sub->name]] {
-      menu->menuAction()->setEnabled(a->isEnabled());
-    });
+    menuBar()->addAction(actions_[sub->name]);
     for (const MenuItem* item : orv::app::itemsOf(sub->name)) menu->addAction(actions_[item->name]);
     for (const std::string& extra : orv::app::alsoUnder(sub->name)) {
       if (extra == orv::app::alsoUnder(sub->name).front()) menu->addSeparator();
@@ -173,7 +172,7 @@ void TfrmMain::buildCentre() {
   split->addWidget(sideBar_);
   split->addWidget(picture);
   split->setStretchFactor(1, 1);
-  split->setSizes({300, 1000});
+  split->setSizes({sideBar_->minimumWidth(), 1000});
   setCentralWidget(split);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,8 @@ class TfrmMain : public QMainWindow {
     std::string programFolder;       // where orvcheck lies
     std::string companyAlias;        // folder of the company alias, for the data check
     std::string manualFile;          // the user manual ("" when not installed)
+    // Opens a document with the desktop's program; false when nothing could open it.
+    std::function<bool(const QString& file)> openDocument;
   };
 
   TfrmMain(orv::Session& session, Options options, QWidget* parent = nullptr);

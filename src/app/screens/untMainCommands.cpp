@@ -270,7 +270,13 @@ void TfrmMain::showAbout() {
 }
 
 void TfrmMain::openManual() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(q(options_.manualFile)));
+  const QString file = q(options_.manualFile);
+  const bool opened = options_.openDocument
+                          ? options_.openDocument(file)
+                          : QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  if (!opened)
+    MessagePrompter(this).message(orv::MessageKind::Information,
+                                  orv::app::manualNotOpenedText(options_.manualFile));
 }
 
 void TfrmMain::endProgram() {

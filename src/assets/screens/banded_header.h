@@ -20,7 +20,13 @@ class BandedHeader : public QHeaderView {
   const std::vector<Band>& bands() const { return bands_; }
   void setBandsVisible(bool on);
   bool bandsVisible() const { return bandsVisible_; }
+  // As high as the longest wrapped column caption needs, plus the band row.
   QSize sizeHint() const override;
+  // Widens every shown column to the longest word of its caption and each band's last shown
+  // column until the band's caption fits, so no caption is clipped in the header's font.
+  void widenToCaptions();
+  // True when every shown caption (band and column) fits in its place.
+  bool captionsFit() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,6 +34,11 @@ class BandedHeader : public QHeaderView {
 
  private:
   int bandHeight() const;
+  int captionPadding() const;
+  QString caption(int logicalIndex) const;
+  int longestWord(int logicalIndex) const;
+  int captionHeight(int logicalIndex) const;
+  int sectionsHeight() const;
   std::vector<Band> bands_;
   bool bandsVisible_ = true;
 };

@@ -1,25 +1,11 @@
-// Input controls of the asset card: a date box that may stay empty and an amount box in the
+// Input controls of the asset card: the date box of every screen and an amount box in the
 // company's amount format.
 #pragma once
 
 #include <QLineEdit>
 
+#include "app/screens/date_box.h"
 #include "data/session.h"
-#include "common/date.h"
-
-// "dd/mm/yyyy" with the date separator; an empty box is the zero date.
-class DateBox : public QLineEdit {
-  Q_OBJECT
-
- public:
-  DateBox(const orv::Session& session, QWidget* parent = nullptr);
-  orv::Date date() const;               // zero when empty or no real date
-  void setDate(orv::Date d);
-  bool isBlank() const;
-
- private:
-  QChar separator_;
-};
 
 // Shows the value in a number format; typing takes the parameters' separators.
 class AmountBox : public QLineEdit {

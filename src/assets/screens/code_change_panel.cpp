@@ -12,6 +12,13 @@
 
 #include "common/codes.h"
 
+namespace {
+
+constexpr int kUnlistedRole = Qt::UserRole + 1;
+const char* const kUnlistedCaption = "(kod listesinde yok)";
+
+}  // namespace
+
 QString assetInputMask(const orv::Session& session) {
   QString mask;
   for (char c : session.values.assetCodeMask) {
@@ -29,14 +36,23 @@ void fillCodeBox(QComboBox* box, const std::vector<std::string>& entries) {
 }
 
 void selectCode(QComboBox* box, const std::string& code) {
+  for (int i = box->count() - 1; i >= 0; --i)  // the previous card's unlisted code
+    if (box->itemData(i, kUnlistedRole).toBool()) box->removeItem(i);
+  if (code.empty()) {
+    box->setCurrentIndex(-1);
+    return;
+  }
   for (int i = 0; i < box->count(); ++i) {
     const std::string entry = box->itemText(i).toStdString();
-    if (entry.substr(0, entry.find('=')) == code && !code.empty()) {
+    if (entry.substr(0, entry.find('=')) == code) {
       box->setCurrentIndex(i);
       return;
     }
   }
-  box->setCurrentIndex(-1);
+  // A code that no list entry names (imported cards often carry such) is shown and kept.
+  box->addItem(QString::fromStdString(code + "=") + kUnlistedCaption);
+  box->setItemData(box->count() - 1, true, kUnlistedRole);
+  box->setCurrentIndex(box->count() - 1);
 }
 
 std::string codeOf(const QComboBox* box) {

@@ -36,7 +36,8 @@ class CodeChangePanel : public QFrame {
 QString assetInputMask(const orv::Session& session);
 // Fills a box with the entries "code=description" of a code list.
 void fillCodeBox(QComboBox* box, const std::vector<std::string>& entries);
-// Selects the entry whose code is `code`; an unknown code selects nothing.
+// Selects the entry whose code is `code`; a code no entry names gets an entry of its own
+// ("code=(kod listesinde yok)"), replaced at the next selection, so it is shown and kept.
 void selectCode(QComboBox* box, const std::string& code);
 std::string codeOf(const QComboBox* box);
 // The code of a masked edit as typed, without the separators left after the last character.

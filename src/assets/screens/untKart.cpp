@@ -40,10 +40,15 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void putValue(QWidget* w, const std::string& v) {
   if (auto* box = qobject_cast<QComboBox*>(w)) {
-    if (box->isEditable()) box->setCurrentText(qs(v));
-    else selectCode(box, v);
+    if (box->isEditable()) {
+      box->setCurrentText(qs(v));
+      box->lineEdit()->setCursorPosition(0);
+    } else {
+      selectCode(box, v);
+    }
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     edit->setText(qs(v));
+    edit->setCursorPosition(0);  // a long text shows its beginning
   }
 }
 void putValue(QWidget* w, double v) {

@@ -126,6 +126,7 @@ void TfrmKartBrowse::buildGrid() {
   view_->verticalHeader()->hide();
   const int widths[] = {55, 110, 170, 130, 100, 80, 80, 48, 48, 48, 48, 95, 85, 70, 95, 80, 55, 60, 95, 115, 140};
   for (int c = 0; c < orv::screens::KartListModel::kBrowserColumns; ++c) view_->setColumnWidth(c, widths[c]);
+  header_->widenToCaptions();
   connect(view_, &QTableView::doubleClicked, this, &TfrmKartBrowse::toCardView);
   row->addWidget(view_, 1);
   columnBox_ = new QListWidget;

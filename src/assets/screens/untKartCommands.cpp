@@ -178,7 +178,11 @@ void TfrmKart::showRecord() {
   showing_ = true;
   for (const auto& f : orv::db::kartFields())
     if (QWidget* w = fields_.value(f.name)) putCardValue(w, f, kayit_.kart);
-  static_cast<QLineEdit*>(fields_["SabitKiymet"])->setText(qs(maskedCode()));
+  // A stored code cannot be typed over: it is shown through the code mask without the input
+  // mask, whose unused separators would trail it ("200.001.").
+  auto* code = static_cast<QLineEdit*>(fields_["SabitKiymet"]);
+  code->setInputMask(new_ ? assetInputMask(session_) : QString());
+  code->setText(qs(maskedCode()));
   fields_["Bolum"]->setEnabled(new_);
   fields_["SabitKiymet"]->setEnabled(new_);
   total_->setText(totalText());
@@ -267,7 +271,7 @@ void TfrmKart::ledger() {
 
 void TfrmKart::toBrowser() {
   browserRequest_ = true;
-  close();
+  if (!close()) browserRequest_ = false;  // Cancel on the unsaved-changes question: the card stays
 }
 
 void TfrmKart::move(bool forward) {

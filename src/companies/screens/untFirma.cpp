@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/screens/message_prompter.h"
 #include "companies/screens/untFirmaAc.h"
@@ -42,6 +43,29 @@ const AdvisorField kAdvisor[] = {
     {"Mus1Muhur", "Mus2Muhur", "Mühür:", 5}};
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Hides the waiting panel while a message or question of the work is on screen, so the panel
+// never stands behind an outcome; it comes back when the work goes on.
+class PanelHidingPrompter : public orv::Prompter {
+ public:
+  PanelHidingPrompter(orv::Prompter& inner, std::function<void(bool)> showWaiting)
+      : inner_(inner), showWaiting_(std::move(showWaiting)) {}
+  void message(orv::MessageKind kind, const std::string& text) override {
+    showWaiting_(false);
+    inner_.message(kind, text);
+    showWaiting_(true);
+  }
+  orv::Answer confirm(orv::MessageKind kind, const std::string& text, bool withCancel) override {
+    showWaiting_(false);
+    const orv::Answer a = inner_.confirm(kind, text, withCancel);
+    showWaiting_(true);
+    return a;
+  }
+
+ private:
+  orv::Prompter& inner_;
+  std::function<void(bool)> showWaiting_;
+};
 
 }  // namespace
 
@@ -281,8 +305,9 @@ bool TfrmFirma::sakla() {
   }
   CompanyRow r = *row;
   auto ctx = context();
+  PanelHidingPrompter duringWork(prompter, [this](bool on) { showWaiting(on); });
   showWaiting(true);
-  auto saved = orv::companies::saveCompany(ctx, r, loadedName_, prompter);
+  auto saved = orv::companies::saveCompany(ctx, r, loadedName_, duringWork);
   showWaiting(false);
   if (!saved) {
     prompter.message(orv::MessageKind::Information, saved.message());

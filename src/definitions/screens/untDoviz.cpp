@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/screens/date_box.h"
 #include "definitions/currency_rates.h"
 #include "definitions/screens/rate_models.h"
 #include "definitions/screens/rate_screens_common.h"
@@ -32,13 +33,6 @@ class RateDelegate : public QStyledItemDelegate {
     option->decorationPosition = QStyleOptionViewItem::Right;
   }
 };
-
-// The date box's text: "dd.mm.yyyy", the form its input mask takes.
-QString dateBoxText(Date d) {
-  FormatSettings fs;
-  fs.date = '.';
-  return qs(formatDate("dd/mm/yyyy", d, fs));
-}
 
 QTableView* makeGrid(QWidget* parent) {
   auto* v = new QTableView(parent);
@@ -63,7 +57,7 @@ TfrmDoviz::TfrmDoviz(Session& session, QWidget* parent, Prompter* prompter)
   setWindowTitle("Döviz Bilgileri");
   buildLayout();
   currencies_->reload();
-  setDateText(dateBoxText(Date::today()));
+  setDate(Date::today());
   resize(460, 420);
 }
 
@@ -91,8 +85,7 @@ void TfrmDoviz::buildLayout() {
   for (auto* b : {btKapat, btSakla_, btCagir, btDovizler_}) buttons->addWidget(b);
   buttons->addStretch();
 
-  dateEdit_ = new QLineEdit(this);
-  dateEdit_->setInputMask("99.99.9999");
+  dateEdit_ = new DateBox(session_, this);
   dateEdit_->setFixedWidth(90);
   dateEdit_->installEventFilter(this);
   auto* back = new QPushButton("◀", this);
@@ -166,17 +159,22 @@ void TfrmDoviz::setDateText(const QString& text) {
   dateEdited();
 }
 
+void TfrmDoviz::setDate(Date d) {
+  dateEdit_->setDate(d);
+  dateEdited();
+}
+
 // A valid date loads its rates and shows its weekday; an invalid one empties the rate cells.
 void TfrmDoviz::dateEdited() {
-  const auto d = Date::parse(dateEdit_->text().toStdString());
-  if (!d) {
+  const Date d = dateEdit_->date();
+  if (d.isNull()) {
     date_ = Date();
     weekday_->setText("-");
     rates_->clearRates();
     clearPrevious();
     return;
   }
-  date_ = *d;
+  date_ = d;
   weekday_->setText(qs(formatDate("dddd", date_, formatSettings(session_.values))));
   load();
 }
@@ -185,7 +183,7 @@ QString TfrmDoviz::weekdayText() const { return weekday_->text(); }
 
 void TfrmDoviz::moveDay(int days) {
   if (date_.isNull()) return;
-  setDateText(dateBoxText(date_.addDays(days)));
+  setDate(date_.addDays(days));
 }
 
 void TfrmDoviz::load() {

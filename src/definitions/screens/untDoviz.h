@@ -10,6 +10,7 @@
 #include "data/session.h"
 #include "common/date.h"
 
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,8 +34,10 @@ class TfrmDoviz : public QDialog {
   // Checks right 2020 (refusal through the prompter) and shows the screen modally.
   static void open(orv::Session& session, QWidget* parent);
 
-  // The date box: "dd.mm.yyyy"; an invalid text empties the rate cells.
+  // The date box: "dd/mm/yyyy" with the parameters' date separator; an invalid text empties
+  // the rate cells.
   void setDateText(const QString& text);
+  void setDate(orv::Date d);
   QString weekdayText() const;
   orv::Date date() const { return date_; }
   void save();                       // "Sakla"
@@ -67,7 +70,7 @@ class TfrmDoviz : public QDialog {
   orv::Date date_;
   std::unique_ptr<orv::screens::DailyRatesModel> rates_;
   std::unique_ptr<orv::screens::CurrencyModel> currencies_;
-  QLineEdit* dateEdit_ = nullptr;
+  DateBox* dateEdit_ = nullptr;
   QLabel* weekday_ = nullptr;
   QPushButton* btSakla_ = nullptr;
   QPushButton* btDovizler_ = nullptr;

@@ -117,6 +117,7 @@ void TFrmKartAmortisman::setBands() {
   view_->setColumnWidth(SutunAmortismanOrani, revalued ? 56 : 90);
   for (int c = SutunAmortismanTutari; c <= SutunKasaDegeri; ++c)
     view_->setColumnWidth(c, (last - (revalued ? 56 : 90)) / 3);
+  header_->widenToCaptions();  // the shares above are too narrow for some captions' words
 }
 
 QString TFrmKartAmortisman::layoutKey() const {

@@ -7,16 +7,17 @@
 
 #include "app/activation.h"
 #include "companies/companies.h"
+#include "common/text_helpers.h"
 #include "users/login.h"
 
 namespace orv::cli {
 
 void CliPrompter::message(MessageKind kind, const std::string& text) {
-  (kind == MessageKind::Information ? out_ : err_) << text << "\n";
+  (kind == MessageKind::Information ? out_ : err_) << textLines(text) << "\n";
 }
 
 Answer CliPrompter::confirm(MessageKind, const std::string& text, bool) {
-  err_ << text << " -> " << (answer_ == Answer::Yes ? "Evet" : answer_ == Answer::No ? "Hayır" : "Vazgeç")
+  err_ << textLines(text) << " -> " << (answer_ == Answer::Yes ? "Evet" : answer_ == Answer::No ? "Hayır" : "Vazgeç")
        << "\n";
   return answer_;
 }
@@ -63,7 +64,7 @@ Status requireRights(const Context& ctx, const Session& session, std::initialize
 }
 
 int reportFailure(const Context& ctx, const Status& status) {
-  ctx.err << status.message() << "\n";
+  ctx.err << textLines(status.message()) << "\n";
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/text_helpers.h"
 #include "data/database.h"
 #include "programs/cli/command.h"
 #include "users/user_admin.h"
@@ -21,7 +22,7 @@ std::unique_ptr<db::Database> openRoot(Context& ctx) {
   }
   auto opened = db::Database::open(ctx.root, db::Database::Mode::MustExist);
   if (!opened) {
-    ctx.err << opened.message() << "\n";
+    ctx.err << textLines(opened.message()) << "\n";
     return nullptr;
   }
   if (!opened.value()->hasTable("users") || !opened.value()->hasTable("Yetkiler")) {
@@ -43,7 +44,7 @@ bool readPassword(Context& ctx, std::string& password) {
 
 int report(Context& ctx, const Status& status, const std::string& done) {
   if (!status) {
-    ctx.err << status.message() << "\n";
+    ctx.err << textLines(status.message()) << "\n";
     return 1;
   }
   ctx.out << done << "\n";
@@ -82,7 +83,7 @@ int runRights(Context& ctx, bool grant) {
   const std::vector<std::string> words(ctx.args.begin() + 1, ctx.args.end());
   const auto codes = users::parseRightCodes(words);
   if (!codes) {
-    ctx.err << codes.message() << "\n";
+    ctx.err << textLines(codes.message()) << "\n";
     return 1;
   }
   auto root = openRoot(ctx);
@@ -98,7 +99,7 @@ int runList(Context& ctx) {
   if (!root) return 1;
   const auto users = users::listUsers(*root);
   if (!users) {
-    ctx.err << users.message() << "\n";
+    ctx.err << textLines(users.message()) << "\n";
     return 1;
   }
   for (const auto& user : users.value()) {

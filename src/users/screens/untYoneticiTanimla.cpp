@@ -10,7 +10,7 @@
 #include "users/user_admin.h"
 
 TfrmYoneticiTanimla::TfrmYoneticiTanimla(orv::db::Database& root, QWidget* parent)
-    : QDialog(parent), root_(root) {
+    : TfrmGenMain(parent), root_(root) {
   setWindowTitle("Yönetici Tanımlama");
   auto* intro = new QLabel(
       "Bu veri klasöründe henüz kullanıcı tanımlı değil.\n"
@@ -65,6 +65,7 @@ bool TfrmYoneticiTanimla::save() {
   auto r = orv::users::addAdministrator(root_, u);
   if (!r) {
     error_->setText(QString::fromStdString(r.message()));
+    if (u.password.empty()) password_->setFocus();
     return false;
   }
   created_ = QString::fromStdString(u.userName);

@@ -1,15 +1,16 @@
 // The first start of a data root without users: the administrator is created here (user
-// name, full name, password twice) and receives every right of the program.
+// name, full name, password twice) and receives every right of the program. Enter moves
+// from box to box, so only "Tamam" itself creates the user.
 #pragma once
 
-#include <QDialog>
+#include "app/screens/untGenMain.h"
 
 #include "data/database.h"
 
 class QLineEdit;
 class QLabel;
 
-class TfrmYoneticiTanimla : public QDialog {
+class TfrmYoneticiTanimla : public TfrmGenMain {
   Q_OBJECT
 
  public:

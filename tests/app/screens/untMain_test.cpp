@@ -1,15 +1,19 @@
 // The main window after a command-line login: caption, labels and the rights of the menus.
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/activation.h"
 #include "app/menu_items.h"
+#include "app/screens/sidebar.h"
 #include "app/screens/untMain.h"
+#include "app/shell_texts.h"
 #include "data/parameters.h"
 #include "fixtures/data_root.h"
 #include "users/login.h"
@@ -99,6 +103,64 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.action("dxFirmaKarti")->isEnabled());
     QVERIFY(!w.action("dxhizmet02")->isEnabled());
     QVERIFY(!w.yearBox()->isEnabled());
+    w.closeWithoutQuestion();
+    w.close();
+  }
+
+  void menuBarEntriesFollowTheRightsOfTheirSubMenus() {
+    Session s = loggedIn({10, 20, 2000, 2020});  // no 1000, 3000, 3500
+    TfrmMain w(s, options());
+    w.registerWorkstation();
+    QVERIFY(w.finishStartUp());
+    w.show();
+    QStringList open;
+    for (QAction* entry : w.menuBar()->actions())
+      if (entry->isEnabled()) open << entry->text();
+    QCOMPARE(open, (QStringList{"Sabit Kıymet İşlemleri", "Parametreler", "Yardım"}));
+    QAction* lists = w.action("dxListeDokum");
+    QVERIFY(!lists->isEnabled());
+    for (QToolButton* b : w.findChildren<QToolButton*>())
+      if (b->defaultAction() == lists) QVERIFY(!b->isEnabled());
+    w.closeWithoutQuestion();
+    w.close();
+  }
+
+  void helpWithoutALauncherSaysWhereTheManualIs() {
+    Session s = loggedIn(users::allRightCodes());
+    TfrmMain::Options o = options();
+    o.manualFile = config->str() + "/user-manual.md";
+    QStringList asked;
+    o.openDocument = [&asked](const QString& file) {
+      asked << file;
+      return false;  // no browser on this desktop
+    };
+    TfrmMain w(s, o);
+    w.registerWorkstation();
+    QVERIFY(w.finishStartUp());
+    BoxAnswerer answers;
+    w.action("dxicindekiler")->trigger();
+    QCOMPARE(asked, QStringList{QString::fromStdString(o.manualFile)});
+    QCOMPARE(answers.texts.size(), 1);
+    QCOMPARE(answers.texts[0], QString::fromStdString(app::manualNotOpenedText(o.manualFile))
+                                   .replace('\r', '\n'));
+    QVERIFY(answers.texts[0].endsWith(QString::fromStdString(o.manualFile)));
+    w.closeWithoutQuestion();
+    w.close();
+  }
+
+  void sideBarEntriesAreNotCutAtTheDefaultWidth() {
+    Session s = loggedIn(users::allRightCodes());
+    TfrmMain w(s, options());
+    w.registerWorkstation();
+    QVERIFY(w.finishStartUp());
+    w.resize(1024, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* bar = w.findChild<SideBar*>();
+    QVERIFY(bar);
+    for (QPushButton* entry : bar->entries())
+      QVERIFY2(entry->width() >= entry->fontMetrics().horizontalAdvance(entry->text()) + 16,
+               qPrintable(entry->text()));
     w.closeWithoutQuestion();
     w.close();
   }

@@ -1,6 +1,7 @@
 // A new user's walk through the asset register: a card typed and saved, its ledger opened
-// from the card with three periods added and saved, the card's summary refreshed, and the
-// card found again in the browser's record search by name and by code.
+// from the card with three periods added and saved, the card's summary refreshed and the
+// card changed and saved again, and the card found again in the browser's record search by
+// name and by code.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -71,6 +72,13 @@ class TestAssetFlow : public QObject {
     QVERIFY(card.record().kart.BirikmisAmortisman > 0);
     QVERIFY(!card.isChanged());
     test::screenshot(card, "akis_kart");
+    // The ledger wrote the card's summary: the card goes on from the stored row.
+    type(card.field("Adi"), "Forklift Şarj Ünitesi 2");
+    QVERIFY(card.save());
+    QCOMPARE(prompter.last(), std::string("200.300 için girilen bilgiler kaydedildi."));
+    const auto stored = db::KartRepository(*company.session.companyDb).find(id);
+    QCOMPARE(stored->Adi, std::string("Forklift Şarj Ünitesi 2"));
+    QCOMPARE(stored->BirikmisAmortisman, card.record().kart.BirikmisAmortisman);
     card.close();
 
     TfrmKartBrowse browser(company.session, id, nullptr, &prompter);

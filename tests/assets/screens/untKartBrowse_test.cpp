@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -103,6 +105,30 @@ class TestTfrmKartBrowse : public QObject {
     test::screenshot(browser, "browser_aciklama");
     options.headerBox()->setChecked(false);
     QVERIFY(!browser.header()->isVisible());
+  }
+
+  void bandHeaderIsPaintedWholeAfterAHorizontalScroll() {
+    TfrmKartBrowse browser(company_->session, 0, nullptr, &prompter_);
+    browser.resize(600, 400);
+    browser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QVERIFY(browser.header()->captionsFit());
+    QWidget* bands = browser.header()->viewport();
+    struct PaintRecorder : QObject {
+      QRegion last;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) last = static_cast<QPaintEvent*>(e)->region();
+        return false;
+      }
+    } recorder;
+    bands->installEventFilter(&recorder);
+    QScrollBar* bar = browser.view()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 2);
+    recorder.last = QRegion();
+    bar->setValue(bar->maximum() / 2);
+    // the whole header, not only the strip the scroll uncovered
+    QTRY_VERIFY(!recorder.last.isEmpty() && (QRegion(bands->rect()) - recorder.last).isEmpty());
+    test::screenshot(browser, "browser_kaydirilmis");
   }
 
   void searchByCodeWithDepartmentStar() {

@@ -3,8 +3,12 @@
 // moving between cards and the code change panel.
 #include "assets/screens/untKart.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -130,6 +134,92 @@ class TestTfrmKart : public QObject {
     card.show();
     card.toBrowser();
     QVERIFY(card.browserRequested());
+  }
+
+  void ownMenusWorkByKeyboard() {
+    TfrmKart card(company_->session, 0, nullptr, &prompter_);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QMenu* menu = card.findChild<QMenuBar*>()->findChildren<QMenu*>().first();
+    QCOMPARE(menu->title(), QString("İşlemler"));
+    QWidget* focusBefore = card.focusWidget();
+    menu->popup(card.mapToGlobal(QPoint(20, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), card.action("Yeni Kart Oluştur"));
+    QCOMPARE(card.focusWidget(), focusBefore);  // the form did not move on
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), card.action("Bilgileri Kaydet"));
+    QTest::keyClick(menu, Qt::Key_Escape);  // closes the menu, not the card
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(card.isVisible());
+
+    menu->popup(card.mapToGlobal(QPoint(20, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QSignalSpy saved(card.action("Bilgileri Kaydet"), &QAction::triggered);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(prompter_.last(), std::string("Demirbaş bölüm kodunu girmeden kayıt yapamazsınız..."));
+    QVERIFY(card.isVisible());
+  }
+
+  void unlistedCodesAreShownAndKept() {
+    db::KartRow k;
+    k.Bolum = "99";  // as imported: neither code is in the code lists
+    k.SabitKiymet = "500";
+    k.Adi = "Aktarılan";
+    k.Ozel1 = "ZZ";
+    k.Ozel2 = "A";
+    const long long id = db::KartRepository(*company_->session.companyDb).insert(k);
+    const long long listed = company_->addCard("01", "100", "Masa");
+    TfrmKart card(company_->session, id, nullptr, &prompter_);
+    card.show();
+    auto* bolum = qobject_cast<QComboBox*>(card.field("Bolum"));
+    auto* ozel1 = qobject_cast<QComboBox*>(card.field("Ozel1"));
+    QCOMPARE(bolum->currentText(), QString("99=(kod listesinde yok)"));
+    QCOMPARE(ozel1->currentText(), QString("ZZ=(kod listesinde yok)"));
+    test::screenshot(card, "kart_listede_olmayan_kodlar");
+    type(card.field("Adi"), "Aktarılan Masa");
+    QVERIFY(card.save());
+    const auto stored = db::KartRepository(*company_->session.companyDb).find(id);
+    QCOMPARE(stored->Bolum, std::string("99"));
+    QCOMPARE(stored->Ozel1, std::string("ZZ"));
+    QCOMPARE(stored->Ozel2, std::string("A"));
+    QCOMPARE(stored->Adi, std::string("Aktarılan Masa"));
+    QVERIFY(card.loadCard(listed));  // the unlisted entries go with their card
+    QCOMPARE(bolum->count(), 4);
+    QCOMPARE(ozel1->count(), 3);
+    QCOMPARE(bolum->currentText(), QString("01=İdari Bina"));
+    QCOMPARE(ozel1->currentIndex(), -1);
+  }
+
+  void browserRequestCancelledOnTheQuestionIsForgotten() {
+    const long long id = company_->addCard("01", "100", "Masa");
+    TfrmKart card(company_->session, id, nullptr, &prompter_);
+    card.show();
+    type(card.field("Adi"), "Masa 2");
+    prompter_.answer = Answer::Cancel;
+    card.toBrowser();
+    QVERIFY(card.isVisible());
+    QVERIFY(!card.browserRequested());
+    prompter_.answer = Answer::No;
+    card.close();
+    QVERIFY(!card.browserRequested());
+  }
+
+  void storedTextsShowTheirBeginningAndTheCodeNoTrailingSeparator() {
+    const std::string name = "Toplantı Salonu Masası ve Sandalyeleri 1";  // 40 characters
+    const long long id = company_->addCard("01", "200001", name);
+    TfrmKart card(company_->session, id, nullptr, &prompter_);
+    auto* adi = qobject_cast<QLineEdit*>(card.field("Adi"));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QCOMPARE(adi->text(), QString::fromStdString(name));
+    QTRY_COMPARE(adi->cursorPosition(), 0);  // also while it has the focus, all selected
+    QCOMPARE(qobject_cast<QLineEdit*>(card.field("SabitKiymet"))->text(), QString("200.001"));
+    test::screenshot(card, "kart_uzun_ad");
   }
 
   void codeChangeThroughThePanel() {

@@ -2,6 +2,7 @@
 // company cannot be renamed.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,6 +58,30 @@ class CompanyCardTest : public QObject {
     QVERIFY(std::filesystem::exists(data->companyFolder("Abc") + "/tables.db"));
     QCOMPARE(QString::fromStdString(card.loadedName()), QString("Abc"));
     QVERIFY(!card.changed());
+  }
+
+  void savedMessageStandsWithoutTheWaitingPanel() {
+    Session s = data->rootSession();
+    for (int c : users::allRightCodes()) s.rights.insert(c);
+    TfrmFirma card(s, nullptr);
+    card.show();
+    QLabel* waiting = nullptr;
+    for (auto* label : card.findChildren<QLabel*>())
+      if (label->text() == "İşleminiz Yapılıyor Lütfen Bekleyiniz.") waiting = label;
+    QVERIFY(waiting);
+    QList<bool> shownBehindBox;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shownBehindBox << waiting->isVisible();
+        box->accept();
+      }
+    });
+    watch.start(20);
+    QTest::keyClicks(card.edit("Adi"), "Bekle");
+    QVERIFY(card.sakla());
+    QCOMPARE(shownBehindBox, QList<bool>{false});
+    QVERIFY(!waiting->isVisible());
   }
 
   void nameBoxTakesOnlySafeCharacters() {

@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/screens/date_box.h"
+#include "common/format.h"
 #include "definitions/currency_rates.h"
 #include "definitions/rates_fixture.h"
 #include "definitions/screens/rate_models.h"
@@ -74,6 +76,20 @@ class TestTfrmDoviz : public QObject {
     const auto rates =
         definitions::loadDailyRates(*session_.parameterDb, Date::fromYMD(2024, 3, 5));
     QCOMPARE(rates[1].alis, 1.5);
+  }
+
+  void dateBoxWritesTheParametersDateSeparator() {
+    for (const char separator : {'/', '-', '\\'}) {
+      session_.values.dateSeparator = separator;
+      TfrmDoviz screen(session_, nullptr, &prompter_);
+      auto* box = screen.findChild<DateBox*>();
+      QVERIFY(box);
+      QCOMPARE(box->text(), QString::fromStdString(formatDate("dd/mm/yyyy", Date::today(),
+                                                              formatSettings(session_.values))));
+      const QString sep(QChar::fromLatin1(separator));
+      screen.setDateText("05" + sep + "03" + sep + "2024");
+      QCOMPARE(screen.date(), Date::fromYMD(2024, 3, 5));
+    }
   }
 
   void aRateThatIsNoNumberIsRefused() {

@@ -50,6 +50,27 @@ class TestTFrmKartAmortisman : public QObject {
     QCOMPARE(card().BirikmisAmortisman, 6000.0);
   }
 
+  void aCardWithoutDatesGetsNoRowDatedIn1899() {
+    db::KartRow k = card();
+    k.Alis_Tarihi = Date();
+    k.Amortisman_Baslama = Date();
+    TFrmKartAmortisman screen(company_->session, k, nullptr, &prompter_);
+    screen.ekle();
+    QCOMPARE(screen.model()->rowCount(), 0);
+    QCOMPARE(prompter_.last(), std::string(kNoDates));
+  }
+
+  void revaluedBandsShowTheirWholeCaptions() {
+    db::KartRow k = card();
+    k.Degerlendirilir = true;
+    TFrmKartAmortisman screen(company_->session, k, nullptr, &prompter_);
+    screen.ekle();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    test::screenshot(screen, "defter_degerlemeli");
+    QVERIFY(screen.header()->captionsFit());
+  }
+
   void withoutRight50TheLedgerIsReadOnly() {
     company_->session.rights.erase(50);
     TFrmKartAmortisman screen(company_->session, card(), nullptr, &prompter_);

@@ -1,5 +1,7 @@
 // The first-start administrator: made with every right, passwords must match.
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "fixtures/data_root.h"
@@ -35,6 +37,32 @@ class AdministratorDialogTest : public QObject {
       QTest::qWait(30);
       dlg.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/admin.png");
     }
+  }
+
+  void enterMovesOnAndAnEmptyPasswordIsRefused() {
+    test::TempDataRoot data;
+    auto root = data.openRoot();
+    TfrmYoneticiTanimla dlg(*root);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.userBox()->setFocus();
+    QTest::keyClicks(dlg.userBox(), "ADMIN");
+    QTest::keyClick(dlg.userBox(), Qt::Key_Return);  // the first Enter of a new user
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(QApplication::focusWidget(), dlg.fullNameBox());
+    QVERIFY(*users::hasNoUsers(*root));
+    for (QLineEdit* box : {dlg.fullNameBox(), dlg.passwordBox(), dlg.repeatBox()})
+      QTest::keyClick(box, Qt::Key_Return);  // on through the empty boxes to "Tamam"
+    auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QString("Tamam"));
+    QTest::keyClick(ok, Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.lastError(), QString::fromUtf8(users::kEmptyAdministratorPassword));
+    QCOMPARE(QApplication::focusWidget(), dlg.passwordBox());
+    QVERIFY(*users::hasNoUsers(*root));
+    if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS"))
+      dlg.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/admin_bos_sifre.png");
   }
 };
 
