@@ -42,7 +42,19 @@ std::string accessNote(const std::vector<std::string>& words) {
       {{"ledger", "extend"},
        requiredLogin("500 (--all) ya da 50 (--asset); 50 olmadan atlanan kart varsa çıkış kodu 1")},
       {{"asset", "import"}, requiredLogin("20 ve 30")},
-      {{"rates", "import"}, requiredLogin("2040 ve 2043")}};
+      {{"rates", "import"}, requiredLogin("2040 ve 2043")},
+      {{"ledger", "run"}, requiredLogin("10 ve 500")},
+      {{"period", "approve"}, requiredLogin("3500 ve 3560; tarihi geri almak için 3563 de")},
+      {{"maintain"}, requiredLogin("3500 ve türüne göre 3530, 3540 ya da 3550")},
+      {{"asset", "transfer"}, requiredLogin("80")},
+      {{"asset", "exit"}, requiredLogin("90 ve 93")},
+      {{"asset", "cancel-transfer"}, requiredLogin("83 (--outgoing) ya da 86 (--incoming)")},
+      {{"asset", "copy"}, requiredLogin("95")},
+      {{"accounting", "init"}, kAdministration},
+      {{"accounting", "accounts"}, kAdministration},
+      {{"accounting", "vouchers"}, kAdministration},
+      {{"voucher", "generate"}, requiredLogin("760")},
+      {{"voucher", "cancel"}, requiredLogin("765")}};
   for (const auto& [w, note] : notes)
     if (w == words) return note;
   return {};
