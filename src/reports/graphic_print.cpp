@@ -75,6 +75,18 @@ Page GraphicDocument::page(int index) const {
   return page;
 }
 
+std::vector<int> pagePrintOrder(int from, int to, int copies, bool collate) {
+  std::vector<int> order;
+  if (collate) {
+    for (int c = 0; c < copies; ++c)
+      for (int p = from; p <= to; ++p) order.push_back(p);
+  } else {
+    for (int p = from; p <= to; ++p)
+      for (int c = 0; c < copies; ++c) order.push_back(p);
+  }
+  return order;
+}
+
 // ---- text form ---------------------------------------------------------------------------------
 
 void writeOps(std::ostream& out, const Page& page) {
@@ -98,15 +110,19 @@ void writeOps(std::ostream& out, const Page& page) {
   }
 }
 
-void writeDocument(std::ostream& out, const GraphicDocument& document) {
-  const PageGeometry& g = document.geometry();
+void writeDocument(std::ostream& out, const PageGeometry& g, int pageCount,
+                   const std::function<Page(int)>& page) {
   out << "geometry " << (g.landscape ? "landscape" : "portrait") << ' ' << g.resX << ' ' << g.resY
       << ' ' << g.pageWidth << ' ' << g.pageHeight << ' ' << g.rowHeight << ' ' << g.leftMargin
       << ' ' << g.topMargin << "\n";
-  for (int i = 0; i < document.pageCount(); ++i) {
+  for (int i = 0; i < pageCount; ++i) {
     out << "page " << i + 1 << "\n";
-    writeOps(out, document.page(i));
+    writeOps(out, page(i));
   }
+}
+
+void writeDocument(std::ostream& out, const GraphicDocument& document) {
+  writeDocument(out, document.geometry(), document.pageCount(), [&](int i) { return document.page(i); });
 }
 
 namespace {

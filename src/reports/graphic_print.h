@@ -114,10 +114,16 @@ class GraphicDocument {
   std::vector<size_t> pageStarts_;
 };
 
+// The order in which pages from..to are printed with `copies` copies: collated, the whole
+// range once per copy; otherwise every page `copies` times before the next.
+std::vector<int> pagePrintOrder(int from, int to, int copies, bool collate);
+
 // Text form of drawing operations, one per line ("font 34 bold", "text X Y L T R B TEXT",
 // "line X1 Y1 X2 Y2", "rect L T R B"); pages start with "page N". Golden files and page files
 // use it.
 void writeOps(std::ostream& out, const Page& page);
+void writeDocument(std::ostream& out, const PageGeometry& geometry, int pageCount,
+                   const std::function<Page(int)>& page);
 void writeDocument(std::ostream& out, const GraphicDocument& document);
 // Reads what writeDocument wrote: the geometry line and the pages.
 struct StoredDocument {

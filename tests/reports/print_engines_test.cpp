@@ -49,6 +49,12 @@ TEST(PageGeometry, PrinterWithoutResolutionOrRowsGivesThePrintError) {
   EXPECT_FALSE(pageGeometry(a4At(300), s, true));
 }
 
+TEST(PagePrintOrder, CollatedRangeRepeatsWholeOtherwiseEachPage) {
+  EXPECT_EQ(pagePrintOrder(2, 3, 2, true), (std::vector<int>{2, 3, 2, 3}));
+  EXPECT_EQ(pagePrintOrder(2, 3, 2, false), (std::vector<int>{2, 2, 3, 3}));
+  EXPECT_TRUE(pagePrintOrder(3, 2, 1, true).empty());
+}
+
 TEST(PrintFileName, NameWithoutExtensionGetsTxtLookingAtTheFileNameOnly) {
   EXPECT_EQ(printFileName("/tmp/rapor"), "/tmp/rapor.TXT");
   EXPECT_EQ(printFileName("/tmp/a.b/rapor"), "/tmp/a.b/rapor.TXT");
