@@ -28,6 +28,7 @@
 #include "data/parameters.h"
 #include "definitions/screens/untDoviz.h"
 #include "definitions/screens/untYenDeger.h"
+#include "reports/screens/untPrvDemirbasListesi.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ void TfrmMain::connectCommands() {
     const QSignalBlocker quiet(year_);  // the asset screens may have changed the active year
     year_->setValue(session_.values.depreciationYear);
   });
+  on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
+  built_.insert("dxliste001");
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });
