@@ -156,7 +156,8 @@ QListWidget* TfrmRapDemirbasListesi::choiceList(const QString& name, const QStri
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
   }
-  list->setMaximumHeight(list->sizeHintForRow(0) * 4 + 6);
+  list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(all.size()) + 6);
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 12);
   return list;
 }
 

@@ -14,6 +14,7 @@
 #include "reports/report_fixture.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
 #include "reports/screens/untprintpreview.h"
+#include "reports/screens/untWaiting.h"
 
 using namespace orv::reports;
 
@@ -83,6 +84,31 @@ class TestPrvDemirbasListesi : public QObject {
     QVERIFY(w.grid()->isColumnHidden(9));
     QVERIFY(!w.grid()->isColumnHidden(8));
     QCOMPARE(w.report()->reportKey, std::string("DEMIR00109"));
+  }
+
+  void criteriaWindowReadsItsControls() {
+    session_.codeLists.codes[0] = {"000=", "ADM=İdari İşler", "URT=Üretim"};
+    TfrmRapDemirbasListesi w(session_);
+    AssetListCriteria c = w.criteria();
+    QVERIFY(!c.department.from.chosen);
+    QVERIFY(c.status.checked[0]);
+    w.findChild<QComboBox*>("cbbolum1")->setCurrentIndex(2);
+    w.findChild<QComboBox*>("cbbolum2")->setCurrentIndex(0);
+    w.findChild<QComboBox*>("EdZimmet")->setEditText("ali");
+    c = w.criteria();
+    QCOMPARE(c.department.from.code, std::string("URT"));
+    QVERIFY(c.department.to.firstEntry);
+    QVERIFY(w.buildReport());
+    QCOMPARE(w.table()->rowCount(), size_t(1));   // no URT card is ali's: the closing row alone
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    savePng(w, "orv-asset-list-criteria.png");
+    TfrmWaiting waiting;
+    waiting.setText(MessagePrompter::display(kAssetListWaitText));
+    waiting.step(40, 100);
+    waiting.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&waiting));
+    savePng(waiting, "orv-waiting.png");
   }
 
   void goToPageLandsAfterThePageEndRow() {
