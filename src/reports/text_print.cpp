@@ -2,7 +2,6 @@
 #include "reports/text_print.h"
 
 #include "common/raw_print.h"
-#include "common/text_helpers.h"
 #include "common/turkish.h"
 
 namespace orv::reports {
@@ -72,8 +71,18 @@ std::string printFileName(const std::string& chosen) {
   return chosen + ".TXT";
 }
 
+// The same as pad() with one blank as fill, counting the text's characters once: a long
+// report pads every field of every line.
 std::string field(const std::string& text, int width, Align align) {
-  return pad(text, " ", width, align == Align::Left ? PadKind::Right : PadKind::Both);
+  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  const size_t length = charLength(text);
+  if (length >= w) return leftChars(text, w);
+  const size_t missing = w - length;
+  const size_t before = align == Align::Left ? 0 : (missing + 1) / 2;
+  std::string out(before, ' ');
+  out += text;
+  out.append(missing - before, ' ');
+  return out;
 }
 
 std::string joinFields(const std::vector<std::string>& fields) {

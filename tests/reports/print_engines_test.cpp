@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text_helpers.h"
 #include "fixtures/temp_dir.h"
 #include "report_fixture.h"
 #include "reports/criteria_text.h"
@@ -59,6 +60,14 @@ TEST(PrintFileName, NameWithoutExtensionGetsTxtLookingAtTheFileNameOnly) {
   EXPECT_EQ(printFileName("/tmp/rapor"), "/tmp/rapor.TXT");
   EXPECT_EQ(printFileName("/tmp/a.b/rapor"), "/tmp/a.b/rapor.TXT");
   EXPECT_EQ(printFileName("C:\\dökümler.x\\liste.prn"), "C:\\dökümler.x\\liste.prn");
+}
+
+TEST(Field, PadsLikeThePadHelper) {
+  for (const std::string text : {"", "ab", "abc", "Şişli", "çok uzun bir metin"})
+    for (int width : {0, 3, 4, 7}) {
+      EXPECT_EQ(field(text, width), pad(text, " ", width, PadKind::Right)) << text << width;
+      EXPECT_EQ(field(text, width, Align::Centre), pad(text, " ", width, PadKind::Both)) << text << width;
+    }
 }
 
 TEST(TextBytes, IndentConversionLineEndsAndFormFeed) {
