@@ -15,7 +15,8 @@ void TextLayout::body(const ReportTable& table, std::vector<std::string>& out, i
       case RowKind::Rule: out.push_back(ruleLine()); break;
       case RowKind::Separator:
         out.push_back(ruleLine());
-        if (i + 1 < rows.size()) out.push_back(totalLine(rows[++i]));
+        // The grand-total row follows; a report without one still gets its (empty) line.
+        out.push_back(totalLine(i + 1 < rows.size() ? rows[++i] : row));
         break;
       case RowKind::PageEnd:
         pageEnd(out, row);

@@ -12,7 +12,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <QKeyEvent>
+
+#include "assets/screens/untKayitArama.h"
 #include "common/codes.h"
+#include "data/kart_repository.h"
 #include "reports/screens/untWaiting.h"
 
 using namespace orv::reports;
@@ -53,6 +57,8 @@ TfrmRapDemirbasListesi::TfrmRapDemirbasListesi(orv::Session& session, QWidget* p
   edKiymet1_->setObjectName(QStringLiteral("edKiymet1"));
   edKiymet2_->setObjectName(QStringLiteral("edKiymet2"));
   addRange(grid, 1, QStringLiteral("Sabit Kiymet Kodu :"), edKiymet1_, edKiymet2_);
+  edKiymet1_->installEventFilter(this);
+  edKiymet2_->installEventFilter(this);
   const char* kodNames[4][2] = {{"edKod1", "edKod11"}, {"edKod2", "edKod21"}, {"edKod3", "edKod31"}, {"edKod4", "edKod41"}};
   for (int i = 0; i < 4; ++i) {
     edKod_[i][0] = codePicker(lists[i + 1], QString::fromLatin1(kodNames[i][0]));
@@ -200,6 +206,24 @@ bool TfrmRapDemirbasListesi::buildReport() {
   builtType_ = c.listType;
   ReportReady = true;
   return true;
+}
+
+bool TfrmRapDemirbasListesi::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral("?")) {
+    const bool start = watched == edKiymet1_;
+    if (const long long ulas = TfrmKayitArama::sec(session_, this))
+      takeCard(ulas, start ? cbbolum1_ : cbbolum2_, start ? edKiymet1_ : edKiymet2_);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmRapDemirbasListesi::takeCard(long long ulas, QComboBox* department, QLineEdit* code) {
+  const auto card = orv::db::KartRepository(*session_.companyDb).find(ulas);
+  if (!card) return;
+  department->setCurrentIndex(department->findData(QString::fromStdString(card->Bolum)));
+  code->setText(QString::fromStdString(orv::applyCodeMask(session_.values.assetCodeMask, card->SabitKiymet, 0,
+                                                          session_.values.accountGroupSeparator)));
 }
 
 void TfrmRapDemirbasListesi::showEvent(QShowEvent* event) {

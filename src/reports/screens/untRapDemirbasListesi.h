@@ -33,12 +33,16 @@ class TfrmRapDemirbasListesi : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // "?" in an asset-code edit opens the record search.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QComboBox* codePicker(const orv::CodeList& list, const QString& name);
   void addRange(QGridLayout* grid, int row, const QString& label, QWidget* from, QWidget* to);
   QDateEdit* dateEdit(const QString& name);
   QListWidget* choiceList(const QString& name, const QStringList& items);
+  // Fills the department picker and the code edit of one side from the chosen card.
+  void takeCard(long long ulas, QComboBox* department, QLineEdit* code);
 
   orv::Session& session_;
   QComboBox *cbbolum1_, *cbbolum2_, *CbListe_, *EdZimmet_;

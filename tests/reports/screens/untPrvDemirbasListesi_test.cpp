@@ -15,6 +15,8 @@
 #include "reports/screens/untPrvDemirbasListesi.h"
 #include "reports/screens/untprintpreview.h"
 #include "reports/screens/untWaiting.h"
+#include "assets/screens/untKayitArama.h"
+#include <QLineEdit>
 
 using namespace orv::reports;
 
@@ -109,6 +111,23 @@ class TestPrvDemirbasListesi : public QObject {
     waiting.show();
     QVERIFY(QTest::qWaitForWindowExposed(&waiting));
     savePng(waiting, "orv-waiting.png");
+  }
+
+  void questionMarkTakesACardFromTheRecordSearch() {
+    session_.codeLists.codes[0] = {"000=", "ADM=İdari İşler", "URT=Üretim"};
+    session_.values.accountGroupSeparator = '.';
+    TfrmRapDemirbasListesi w(session_);
+    const long long ulas = orv::db::KartRepository(*session_.companyDb).findByCode("URT", "002001001")->Ulas;
+    QTimer::singleShot(200, [ulas] {
+      if (auto* search = qobject_cast<TfrmKayitArama*>(QApplication::activeModalWidget())) {
+        search->focusCard(ulas);
+        search->acceptFocused();
+      }
+    });
+    auto* edit = w.findChild<QLineEdit*>("edKiymet2");
+    QTest::keyClick(edit, Qt::Key_Question, Qt::NoModifier);
+    QCOMPARE(edit->text(), QStringLiteral("002.001.001"));
+    QCOMPARE(w.findChild<QComboBox*>("cbbolum2")->currentData().toString(), QStringLiteral("URT"));
   }
 
   void goToPageLandsAfterThePageEndRow() {
