@@ -27,8 +27,14 @@ class ScriptedPreview : public TfrmPrvDemirbasListesi {
   using TfrmPrvDemirbasListesi::TfrmPrvDemirbasListesi;
   QString answer;
 
+ bool refuseCriteria = false;   // as if "Vazgeç" was pressed, or the build was stopped
+
  protected:
   QString askPrintFile() override { return answer; }
+  std::optional<PreparedReport> RunCriteria(bool firstShow) override {
+    if (refuseCriteria) return std::nullopt;
+    return TfrmPrvDemirbasListesi::RunCriteria(firstShow);
+  }
 };
 
 // Closes the next message box as soon as it shows.
@@ -128,6 +134,16 @@ class TestPrvDemirbasListesi : public QObject {
     QTest::keyClick(edit, Qt::Key_Question, Qt::NoModifier);
     QCOMPARE(edit->text(), QStringLiteral("002.001.001"));
     QCOMPARE(w.findChild<QComboBox*>("cbbolum2")->currentData().toString(), QStringLiteral("URT"));
+  }
+
+  void leftRerunKeepsThePreviousCompleteReport() {
+    ScriptedPreview w(session_);
+    buildType(w, 1);
+    w.refuseCriteria = true;
+    w.rerunReport();
+    QVERIFY(w.hasReport());
+    QCOMPARE(w.report()->reportKey, std::string("DEMIR001111"));
+    QCOMPARE(w.grid()->model()->rowCount(), static_cast<int>(w.report()->table->rowCount()));
   }
 
   void goToPageLandsAfterThePageEndRow() {
