@@ -20,7 +20,6 @@ QFont reportFont(const FontSpec& font) {
 
 int QtMeasurer::textWidth(std::string_view utf8, const FontSpec& font) {
   const QFontMetrics metrics(reportFont(font));
-  (void)resolutionY_;   // pixel-sized fonts measure the same on every device
   return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
 }
 
@@ -79,7 +78,7 @@ Status writeReportPdf(const PreparedReport& report, const GraphicSettings& setti
   pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                 report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                 QMarginsF(0, 0, 0, 0)));
-  QtMeasurer measurer(geometry->resY);
+  QtMeasurer measurer;
   const GraphicDocument document = graphicDocument(report, *geometry, measurer);
   QPainter painter;
   if (!painter.begin(&pdf)) return Status::error(kPrintErrorText);

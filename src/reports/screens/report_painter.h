@@ -13,15 +13,11 @@
 
 namespace orv::reports {
 
-// Text widths with the fonts the replay uses, measured for a device of the document's
-// resolution.
+// Text widths with the fonts the replay uses; the fonts are sized in pixels of the document,
+// so the widths hold on every device.
 class QtMeasurer : public TextMeasurer {
  public:
-  explicit QtMeasurer(int resolutionY) : resolutionY_(resolutionY) {}
   int textWidth(std::string_view utf8, const FontSpec& font) override;
-
- private:
-  int resolutionY_;
 };
 
 QFont reportFont(const FontSpec& font);

@@ -61,7 +61,7 @@ int pageOfText(const QString& text) {
 }  // namespace
 
 ReportPageSource::ReportPageSource(const PreparedReport& report, const PageGeometry& g)
-    : measurer_(g.resY), document_(graphicDocument(report, g, measurer_)) {}
+    : document_(graphicDocument(report, g, measurer_)) {}
 
 // The current page drawn at the zoom; only this page's operations are in memory.
 class PageView : public QWidget {
