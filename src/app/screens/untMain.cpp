@@ -62,9 +62,9 @@ TfrmMain::TfrmMain(orv::Session& session, Options options, QWidget* parent)
   built_ = {"dxIslemler", "dxListeDokum", "sistem1", "dxHizmet", "dxBarSubItem1", "dxYardim",
             "dxFirmaKarti", "btfirmasecimi", "dxAmortismanYil", "dxKapat", "dxhizmet02",
             "dxEkranAyar", "meDuzenle", "dxservis08", "dxgoruntuluhelp", "dxprghakkinda",
-            "dxDoviz", "dxYeniTablo", "dxKart", "dxMuhasebelesme"};
-  built_.insert({"dxAmortisman", "dxTarihOnay", "dxServis01", "dxServis02", "dxServis03",
-                 "mnYtlCevrim"});
+            "dxDoviz", "dxYeniTablo", "dxKart", "dxMuhasebelesme", "dxAmortisman",
+            "dxTarihOnay", "dxServis01", "dxServis02", "dxServis03", "mnYtlCevrim",
+            "dxliste001"};
   if (!options_.manualFile.empty())
     built_.insert({"dxyardimkul", "dxicindekiler", "dxkonutarama"});
   buildActions();

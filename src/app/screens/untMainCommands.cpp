@@ -34,6 +34,7 @@
 #include "depreciation/screens/UntServis.h"
 #include "depreciation/screens/UntTarihOnaylama.h"
 #include "depreciation/screens/UntTopluAmortisman.h"
+#include "reports/screens/untPrvDemirbasListesi.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void TfrmMain::connectCommands() {
         orv::depreciation::cevrimProgramYolu(options_.programFolder), startDetached);
   });
   on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
+  on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });

@@ -1,0 +1,77 @@
+// The asset list ("Sabit Kıymetler Listesi"): cards of the active company in one of seven
+// layouts, built into a report table with page-end rows, a separator and, for the layouts with
+// amounts, a grand total; with its grid, text and graphic layouts.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/prompter.h"
+#include "common/result.h"
+#include "data/session.h"
+#include "reports/condition.h"
+#include "reports/report_view.h"
+
+namespace orv::reports {
+
+inline constexpr int kAssetListTypes = 7;
+inline constexpr const char* kAssetListReadError = "Sabit Kıymet dosyasından veri alınamıyor";
+inline constexpr const char* kAssetListWaitText =
+    "SABİT KIYMET LİSTESİ DÖKÜMÜ\rSabit Kıymet Listesi Dökümü Hazırlanıyor...";
+
+// Items of the status list, "Hepsi" being item 0.
+enum AssetStatusItem {
+  kStatusAll = 0, kStatusContinuing, kStatusFinished, kStatusSold, kStatusScrapped, kStatusCurrent
+};
+
+struct AssetListCriteria {
+  int listType = 0;                         // 0 .. 6, the item of "Liste Şekli"
+  CodeRange department;                     // code list 001
+  TextRange code;                           // stripped asset codes
+  std::array<CodeRange, 4> special;         // code lists 002 .. 005
+  std::string custodian;                    // compared in Turkish upper case
+  DateRange purchase, sale, warrantyEnd, insuranceEnd1, insuranceEnd2;
+  YearRange endYear;
+  MultiChoice method = MultiChoice::all(3);   // Hesap_Sekli
+  MultiChoice kind = MultiChoice::all(3);     // Amortisman_Sekli
+  MultiChoice period = MultiChoice::all(4);   // Amortisman_Donemi
+  MultiChoice status = MultiChoice::all(6);
+};
+
+// The condition of the query over Kart.
+Condition assetListCondition(const AssetListCriteria& criteria, double traceValue);
+
+// What a build needs of the session, apart from the company database.
+struct AssetListSettings {
+  int landscapeRows = 40;         // "Yatay Sayfada Yazılacak Satır": pages of rows + 7, then + 6
+  double traceValue = 1;          // "Amortisman Hesabında Kullanılacak İz Değeri"
+  std::string assetCodeMask;
+  char accountGroupSeparator = 0;
+  std::array<CodeList, 4> specialLists;   // code lists 002 .. 005
+  static AssetListSettings of(const Session& session);
+};
+
+struct BuiltReport {
+  ReportTable table;
+  bool stopped = false;   // the user stopped: the closing rows are there, the rows are not all
+};
+
+// Builds the report table. The prompter's progress may stop the build (after the row in hand);
+// a failed query gives kAssetListReadError and no table.
+Result<BuiltReport> buildAssetList(db::Database& company, const AssetListCriteria& criteria,
+                                   const AssetListSettings& settings, Prompter& prompter);
+
+// The report-table columns summed into the page-end and grand-total rows (empty: no total).
+const std::vector<int>& assetListSummedColumns(int listType);
+
+// The table's columns for a list type (DIGER not included).
+std::vector<ReportColumn> assetListColumns(int listType);
+
+// The grid, text and graphic layouts of a built table of this list type.
+PreparedReport prepareAssetList(int listType, std::shared_ptr<const ReportTable> table,
+                                const LayoutContext& context);
+
+// The names of the list types as "Liste Şekli" shows them.
+const std::array<std::string, kAssetListTypes>& assetListTypeNames();
+
+}  // namespace orv::reports

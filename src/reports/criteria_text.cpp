@@ -1,0 +1,145 @@
+// Text criteria to the criteria values of the reports.
+#include "reports/criteria_text.h"
+
+#include "common/codes.h"
+#include "common/turkish.h"
+#include "data/csv_text.h"
+
+namespace orv::reports {
+
+const std::vector<ReportInfo>& reportCatalog() {
+  static const std::vector<ReportInfo> catalog = {
+      {"asset-list", "Sabit Kıymetler Listesi", "0..6",
+       {{"department", "Bölüm aralığı (kod listesi 001)"},
+        {"code", "Sabit kıymet kodu aralığı"},
+        {"special1", "Özel kod 1 aralığı"}, {"special2", "Özel kod 2 aralığı"},
+        {"special3", "Özel kod 3 aralığı"}, {"special4", "Özel kod 4 aralığı"},
+        {"custodian", "Zimmet"},
+        {"purchase-date", "Alış tarihi aralığı"}, {"sale-date", "Satış tarihi aralığı"},
+        {"warranty-end", "Garanti bitiş tarihi aralığı"},
+        {"insurance-end1", "Sigorta bitiş tarihi-1 aralığı"},
+        {"insurance-end2", "Sigorta bitiş tarihi-2 aralığı"},
+        {"end-year", "Amortisman bitiş yılı aralığı"},
+        {"method", "Hesaplama şekli: normal, accelerated"},
+        {"kind", "Amortisman şekli: normal, prorata"},
+        {"period", "Amortisman dönemi: yearly, quarterly, monthly"},
+        {"status", "Statü: continuing, finished, sold, scrapped, current"}}},
+  };
+  return catalog;
+}
+
+const ReportInfo* findReport(const std::string& name) {
+  for (const ReportInfo& r : reportCatalog())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+namespace {
+
+Status badValue(const std::string& name, const std::string& value) {
+  return Status::error("Geçersiz ölçüt değeri: " + name + "=" + value);
+}
+
+struct Sides {
+  std::string from, to;
+};
+
+// "FROM:TO", "FROM:", ":TO"; a value without ":" is both sides.
+Sides sidesOf(const std::string& value) {
+  const size_t colon = value.find(':');
+  if (colon == std::string::npos) return {trim(value), trim(value)};
+  return {trim(value.substr(0, colon)), trim(value.substr(colon + 1))};
+}
+
+CodePick pickOf(const std::string& code, const CodeList& list) {
+  if (code.empty()) return CodePick::none();
+  const bool first = !list.empty() && list.front().substr(0, list.front().find('=')) == code;
+  return CodePick::of(code, first);
+}
+
+Result<Date> dateOf(const std::string& text) {
+  if (text.empty()) return Date();
+  const auto d = Date::parse(text);
+  if (!d) return Result<Date>::error("tarih");
+  return *d;
+}
+
+Result<MultiChoice> choiceOf(const std::string& value, const std::vector<std::string>& words) {
+  MultiChoice m;
+  m.checked.assign(words.size() + 1, false);
+  for (const std::string& raw : split(value, ',')) {
+    const std::string item = trLower(trim(raw));
+    if (item == "all" || item == "0") {
+      m.checked[0] = true;
+      continue;
+    }
+    bool found = false;
+    for (size_t i = 0; i < words.size(); ++i)
+      if (item == words[i] || item == std::to_string(i + 1)) m.checked[i + 1] = found = true;
+    if (!found) return Result<MultiChoice>::error("seçenek");
+  }
+  return m;
+}
+
+Status setRangeOfDates(DateRange& range, const std::string& name, const std::string& value) {
+  const Sides s = sidesOf(value);
+  auto from = dateOf(s.from), to = dateOf(s.to);
+  if (!from || !to) return badValue(name, value);
+  range = {*from, *to};
+  return Status::ok();
+}
+
+Status setChoice(MultiChoice& choice, const std::string& name, const std::string& value,
+                 const std::vector<std::string>& words) {
+  auto m = choiceOf(value, words);
+  if (!m) return badValue(name, value);
+  choice = *m;
+  return Status::ok();
+}
+
+}  // namespace
+
+Status setAssetListCriterion(AssetListCriteria& c, const std::string& name, const std::string& value,
+                             const Session& session) {
+  const Sides s = sidesOf(value);
+  const auto& lists = session.codeLists.codes;
+  if (name == "department") {
+    c.department = {pickOf(s.from, lists[0]), pickOf(s.to, lists[0])};
+  } else if (name.rfind("special", 0) == 0 && name.size() == 8 && name[7] >= '1' && name[7] <= '4') {
+    const int i = name[7] - '1';
+    c.special[i] = {pickOf(s.from, lists[i + 1]), pickOf(s.to, lists[i + 1])};
+  } else if (name == "code") {
+    const char sep = session.values.accountGroupSeparator;
+    c.code = {stripCode(s.from, sep), stripCode(s.to, sep)};
+  } else if (name == "custodian") {
+    c.custodian = value;
+  } else if (name == "purchase-date") {
+    return setRangeOfDates(c.purchase, name, value);
+  } else if (name == "sale-date") {
+    return setRangeOfDates(c.sale, name, value);
+  } else if (name == "warranty-end") {
+    return setRangeOfDates(c.warrantyEnd, name, value);
+  } else if (name == "insurance-end1") {
+    return setRangeOfDates(c.insuranceEnd1, name, value);
+  } else if (name == "insurance-end2") {
+    return setRangeOfDates(c.insuranceEnd2, name, value);
+  } else if (name == "end-year") {
+    const auto from = csv::parseInteger(s.from), to = csv::parseInteger(s.to);
+    const auto inRange = [](long long y) { return y >= 0 && y <= 2100; };
+    if (!from || !to || !inRange(*from) || !inRange(*to)) return badValue(name, value);
+    c.endYear = {static_cast<int>(*from), static_cast<int>(*to)};
+  } else if (name == "method") {
+    return setChoice(c.method, name, value, {"normal", "accelerated"});
+  } else if (name == "kind") {
+    return setChoice(c.kind, name, value, {"normal", "prorata"});
+  } else if (name == "period") {
+    return setChoice(c.period, name, value, {"yearly", "quarterly", "monthly"});
+  } else if (name == "status") {
+    return setChoice(c.status, name, value, {"continuing", "finished", "sold", "scrapped", "current"});
+  } else {
+    return Status::error("Bilinmeyen ölçüt: " + name);
+  }
+  return Status::ok();
+}
+
+}  // namespace orv::reports

@@ -1,0 +1,95 @@
+// Tfrmprintpreview: the page preview of the graphic print. Pages are drawn when shown, from the
+// report (or from a page file), so a long report is never held as pictures in memory. Zoom,
+// page moves, the print panel (printer, range, copies, collate) and page files (.ORD, the text
+// form of the drawing operations).
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "reports/graphic_print.h"
+#include "reports/report_view.h"
+#include "reports/screens/report_painter.h"
+
+class QLabel;
+class QScrollArea;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QCheckBox;
+class QRadioButton;
+class QGroupBox;
+class QPushButton;
+class PageView;
+
+// Where the pages come from.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  virtual int pageCount() const = 0;
+  virtual orv::reports::Page page(int index) const = 0;
+  virtual const orv::reports::PageGeometry& geometry() const = 0;
+};
+
+// The pages of a prepared report, drawn on demand with Qt's text widths.
+class ReportPageSource : public PageSource {
+ public:
+  ReportPageSource(const orv::reports::PreparedReport& report, const orv::reports::PageGeometry& g);
+  int pageCount() const override { return document_.pageCount(); }
+  orv::reports::Page page(int i) const override { return document_.page(i); }
+  const orv::reports::PageGeometry& geometry() const override { return document_.geometry(); }
+
+ private:
+  orv::reports::QtMeasurer measurer_;
+  orv::reports::GraphicDocument document_;
+};
+
+class Tfrmprintpreview : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit Tfrmprintpreview(QWidget* parent = nullptr);
+  ~Tfrmprintpreview() override;
+  void setSource(std::unique_ptr<PageSource> source);
+  int currentPage() const { return current_; }   // 1-based
+  int pageCount() const;
+  int zoom() const { return zoom_; }
+  void goToPage(int page);
+  void setZoom(int percent);
+  void fitWidth();
+  void fitPage();
+  void openPrintPanel();
+  bool saveTo(const QString& path);
+  bool loadFrom(const QString& path);
+  // Prints the chosen range as the panel says; false with the print error shown on failure.
+  bool printPages(const QString& printerName, int from, int to, int copies, bool collate);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildToolBar(class QVBoxLayout* layout);
+  void buildPrintPanel();
+  void refresh();
+  void askPageNumber();
+  void printFromPanel();
+  void showResolution();
+  void saveDialog();
+  void loadDialog();
+
+  std::unique_ptr<PageSource> source_;
+  int current_ = 1;
+  int zoom_ = 100;
+  bool wholePage_ = false;
+  bool printing_ = false;
+  PageView* view_;
+  QScrollArea* scroll_;
+  QLabel* lbSayfa_;
+  QPushButton *btFirst_, *btPrev_, *btNext_, *btLast_, *btPageNo_;
+  QGroupBox* pnyaz_;
+  QComboBox* printers_;
+  QRadioButton *all_, *range_;
+  QLineEdit *from_, *to_;
+  QSpinBox* copies_;
+  QCheckBox* collate_;
+};

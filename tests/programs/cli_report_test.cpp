@@ -1,0 +1,94 @@
+// "report list" and "report run" through the real orvdemirbas-cli: the format follows the output
+// file's extension, the criteria come from --set, bad input is refused with a Turkish message.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "fixtures/process.h"
+#include "reports/report_fixture.h"
+
+#ifndef ORVDEMIRBAS_CLI_PATH
+#error "ORVDEMIRBAS_CLI_PATH must name the orvdemirbas-cli program"
+#endif
+
+namespace orv::test {
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CliReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_.addCompany("RAPOR");
+    Session session = root_.session("RAPOR");
+    db::KartRepository cards(*session.companyDb);
+    for (const db::KartRow& k : fixtureCards()) cards.insert(k);
+  }
+
+  ProcessResult cli(std::vector<std::string> args) {
+    args.insert(args.begin(), {ORVDEMIRBAS_CLI_PATH, "--root", root_.root()});
+    return runProcess(args, {}, {{"ORVDEMIRBAS_CONFIG", root_.parent() + "/config"},
+                                 {"ORVAN_HOME", root_.parent() + "/ORVAN.WIN"},
+                                 {"QT_QPA_PLATFORM", "offscreen"}});
+  }
+
+  std::string out(const std::string& name) const { return root_.parent() + "/" + name; }
+
+  TempDataRoot root_;
+};
+
+TEST_F(CliReport, ListNamesEachReportFirstWithItsCriteria) {
+  const ProcessResult r = cli({"report", "list"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("asset-list ", 0), 0u);
+  EXPECT_NE(r.out.find(" custodian "), std::string::npos);
+}
+
+TEST_F(CliReport, CsvHoldsTheReportTableWithItsMarkerColumn) {
+  const ProcessResult r = cli({"report", "run", "asset-list", "--company", "RAPOR", "--type", "2",
+                               "--set", "custodian=ali", "--output", out("liste.csv")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string csv = slurp(out("liste.csv"));
+  EXPECT_EQ(csv.rfind("BOLUM,SABITKIYMET,ADI,Alis_Tarihi,Alis_Tutari,Kdv_Tutari,Satici,Alis_Aciklama,"
+                      "Alis_FaturaNo,DIGER\n", 0), 0u);
+  EXPECT_NE(csv.find("Dolap"), std::string::npos);
+  EXPECT_EQ(csv.find("Klima"), std::string::npos);
+  EXPECT_NE(csv.find(",GENEL TOPLAM :,,1500,180,,,,5\n"), std::string::npos);
+}
+
+TEST_F(CliReport, TextAndPdfFollowTheExtension) {
+  ASSERT_EQ(cli({"report", "run", "asset-list", "--company", "RAPOR", "--output", out("liste.txt")}).exitCode, 0);
+  const std::string text = slurp(out("liste.txt"));
+  EXPECT_EQ(text.substr(text.size() - 3), "\f\r\n");
+  EXPECT_NE(text.find("Rapor Tarihi:"), std::string::npos);
+  const ProcessResult pdf = cli({"report", "run", "asset-list", "--company", "RAPOR", "--type", "1",
+                                 "--output", out("liste.pdf")});
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  EXPECT_EQ(slurp(out("liste.pdf")).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(CliReport, BadInputIsRefusedWithAMessageAndNoFile) {
+  struct Case { std::vector<std::string> extra; std::string message; };
+  const Case cases[] = {
+      {{"--output", out("x.xls")}, "uzantısı"},
+      {{"--set", "sale-date=31.02.2020:", "--output", out("x.csv")}, "sale-date"},
+      {{"--type", "9", "--output", out("x.csv")}, "--type"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"report", "run", "asset-list", "--company", "RAPOR"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProcessResult r = cli(args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::ifstream(out("x.csv")).good());
+}
+
+}  // namespace
+}  // namespace orv::test
