@@ -36,6 +36,7 @@ inline constexpr const char* kSatirDegistirSorusu =
     "Bulunduğunuz Satırdaki Sabit Kıymet, Seçtiğiniz Sabit Kıymetle Değiştirilsin mi?";
 inline constexpr const char* kAktarSorusu =
     "Yaptığınız Sayım işlemleri Sonuçları Sabit Kıymet Bilgilerine Aktarılsın mı?";
+inline constexpr const char* kKapatKaydetSorusu = "Yaptığınız Değişiklikler Kaydedilsin mi?";
 inline constexpr const char* kGuncelleniyor = "Sayım Bilgileri Güncelleniyor.";
 
 struct SayimBilgisi {
