@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -29,6 +30,30 @@ orv::Date toDate(const QDate& d) { return orv::Date::fromYMD(d.year(), d.month()
 QDate toQDate(orv::Date d) { return d.isNull() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
 
 enum Column { kKod, kAdi, kZimmet, kSayildi };
+
+// The waiting window of a long run: a progress bar whose "Durdur" stops the run; messages and
+// questions go on to the screen's prompter.
+class WaitingWindow : public orv::Prompter {
+ public:
+  WaitingWindow(orv::Prompter& inner, QWidget* parent, const QString& text)
+      : inner_(inner), dialog_(text, "Durdur", 0, 0, parent) {
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(0);
+  }
+  void message(orv::MessageKind kind, const std::string& text) override { inner_.message(kind, text); }
+  orv::Answer confirm(orv::MessageKind kind, const std::string& text, bool withCancel) override {
+    return inner_.confirm(kind, text, withCancel);
+  }
+  bool progress(const std::string&, int done, int total) override {
+    dialog_.setMaximum(total);
+    dialog_.setValue(done);  // a modal progress dialog handles pending events itself
+    return !dialog_.wasCanceled();
+  }
+
+ private:
+  orv::Prompter& inner_;
+  QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -316,7 +341,7 @@ void TFrmSayim::topluAktar() {
   criteria.kod = range(1);
   for (size_t i = 0; i < 4; ++i) criteria.ozel[i] = range(i + 2);
   criteria.zimmet = s(custodian->text());
-  orv::Prompter& p = prompter();
+  WaitingWindow p(prompter(), this, "Toplu Sabit Kıymet Aktarma");
   const auto added = orv::count::topluEkle(session_, list_, criteria, p);
   if (!added) p.message(orv::MessageKind::Error, added.message());
   fillGrid();
@@ -335,7 +360,8 @@ void TFrmSayim::done(int result) {
       orv::count::kaydet(session_, list_, p))
     savedHere_ = true;
   if (savedHere_ && p.confirm(orv::MessageKind::Confirmation, kAktarSorusu) == orv::Answer::Yes) {
-    if (const auto moved = kartlaraAktar(session_, p); !moved)
+    WaitingWindow waiting(p, this, kGuncelleniyor);
+    if (const auto moved = kartlaraAktar(session_, waiting); !moved)
       p.message(orv::MessageKind::Error, moved.message());
   }
   QDialog::done(result);
