@@ -19,17 +19,25 @@ struct KartBilgisi {
   std::string SabitKiymet, Adi, Zimmet;
 };
 
+// Codes compared in upper case, with the dotted and the dotless capital I taken as one letter:
+// a scanner writes the ASCII "i" of a code "BI01" in lower case as often as not.
+std::string kodAnahtari(std::string_view kod) {
+  std::string k = trUpper(kod);
+  for (size_t at; (at = k.find("\u0130")) != std::string::npos;) k.replace(at, 2, "I");
+  return k;
+}
+
 class KodDizini {
  public:
   explicit KodDizini(Session& s) : ayirici_(s.company.accountGroupSeparator) {
     auto st = s.companyDb->prepare("SELECT \"Ulas\", \"SabitKiymet\", \"Adi\", \"Zimmet\" FROM \"Kart\"");
     while (st.step())
-      kartlar_[trUpper(st.getText(1))].push_back({st.getInt(0), st.getText(1), st.getText(2), st.getText(3)});
+      kartlar_[kodAnahtari(st.getText(1))].push_back({st.getInt(0), st.getText(1), st.getText(2), st.getText(3)});
   }
 
   // The cards whose code is the text without separators, in upper case.
   const std::vector<KartBilgisi>* bul(std::string_view metin) const {
-    const auto it = kartlar_.find(trUpper(stripCode(trim(metin), ayirici_)));
+    const auto it = kartlar_.find(kodAnahtari(stripCode(trim(metin), ayirici_)));
     return it == kartlar_.end() ? nullptr : &it->second;
   }
 
