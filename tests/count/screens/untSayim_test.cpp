@@ -2,7 +2,10 @@
 // and transfer questions on closing, deleting a count, and the disabled spreadsheet save.
 #include "count/screens/untSayim.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -64,6 +67,30 @@ class TestTFrmSayim : public QObject {
              (std::vector<std::string>{kKapatKaydetSorusu, kAktarSorusu}));
     const auto card = db::KartRepository(*company_->session.companyDb).find(desk_);
     QCOMPARE(card->SayimTarihi, Date::fromYMD(2005, 6, 30));
+  }
+
+  // Answers the count panel with DATE once it is open.
+  void answerCountPanel(const QDate& date, const QString& png = {}) {
+    QTimer::singleShot(0, [date, png] {
+      auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(panel);
+      panel->findChild<QDateEdit*>()->setDate(date);
+      if (!png.isEmpty()) panel->grab().save(png);
+      panel->accept();
+    });
+  }
+
+  void aNewCountNeedsAnUnusedDateAndOpensFirst() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    answerCountPanel(QDate(2005, 6, 30), "/tmp/count_panel.png");
+    screen.yeniSayim();
+    QCOMPARE(prompter_.last(), std::string(kTarihVar));
+    QCOMPARE(screen.sayimListesi()->count(), 2);
+    answerCountPanel(QDate(2006, 1, 1));
+    screen.yeniSayim();
+    QCOMPARE(screen.sayimListesi()->count(), 3);
+    QCOMPARE(screen.sayimListesi()->currentItem()->text(), QString("01/01/2006"));
+    QCOMPARE(screen.grid()->rowCount(), 0);
   }
 
   void deletingAsksAndOpensTheLatestRemainingCount() {
