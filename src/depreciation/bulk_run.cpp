@@ -113,12 +113,13 @@ AdayKart adayOku(const db::Statement& st) {
   a.Amortisman_Donemi = static_cast<int>(st.getInt(4));
   for (int i = 0; i < 4; ++i) a.Ozel[static_cast<size_t>(i)] = st.getText(5 + i);
   a.SonIslemTarihi = st.getDate(9);
+  a.Zimmet = st.getText(10);
   return a;
 }
 
 constexpr const char* kAdaySutunlari =
     "SELECT \"Ulas\", \"Bolum\", \"SabitKiymet\", \"Adi\", \"Amortisman_Donemi\", \"Ozel1\","
-    " \"Ozel2\", \"Ozel3\", \"Ozel4\", \"SonIslemTarihi\" FROM \"Kart\"";
+    " \"Ozel2\", \"Ozel3\", \"Ozel4\", \"SonIslemTarihi\", \"Zimmet\" FROM \"Kart\"";
 
 // Keeps the engine's refusal instead of showing it: the card's result line carries it.
 class SonMesaj : public Prompter {

@@ -46,6 +46,7 @@ struct AdayKart {
   int Amortisman_Donemi = 0;
   std::array<std::string, 4> Ozel;
   Date SonIslemTarihi;
+  std::string Zimmet;  // custodian (the count lists take it)
 };
 
 // The cards the criteria select that had not left the company before the processing date, in

@@ -43,23 +43,35 @@ void kartlariDolas(Session& s, ServisTuru tur, Prompter& p, ServisSonucu& sonuc,
   }
 }
 
+// Writes a card's last count date: the latest count date (the later made one on a tie) among
+// the counts that ticked the card, or the zero date when none did.
+class SayimTarihiYazici {
+ public:
+  explicit SayimTarihiYazici(db::Database& db)
+      : sonSayim_(db.prepare(
+            "SELECT t.\"SayimTarihi\" FROM \"SayimAlt\" a JOIN \"SayimTop\" t ON t.\"Ulas\" ="
+            " a.\"UlasSayimTop\" WHERE a.\"UlasDemirbas\" = ?1 AND a.\"Sayildi\" = 1"
+            " ORDER BY t.\"SayimTarihi\" DESC, t.\"Ulas\" DESC LIMIT 1")),
+        yaz_(db.prepare("UPDATE \"Kart\" SET \"SayimTarihi\" = ?1 WHERE \"Ulas\" = ?2")) {}
+
+  void yenile(long long ulasKart) {
+    sonSayim_.reset();
+    sonSayim_.bind(1, ulasKart);
+    const Date tarih = sonSayim_.step() ? sonSayim_.getDate(0) : Date();
+    sonSayim_.reset();
+    yaz_.reset();
+    yaz_.bind(1, tarih).bind(2, ulasKart);
+    yaz_.run();
+  }
+
+ private:
+  db::Statement sonSayim_, yaz_;
+};
+
 void sayimTarihleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
-  db::Database& db = *s.companyDb;
-  // The newest count (in the order counts were made) in which the card was ticked.
-  auto sonSayim = db.prepare(
-      "SELECT t.\"SayimTarihi\" FROM \"SayimAlt\" a JOIN \"SayimTop\" t ON t.\"Ulas\" ="
-      " a.\"UlasSayimTop\" WHERE a.\"UlasDemirbas\" = ?1 AND a.\"Sayildi\" = 1"
-      " ORDER BY t.\"Ulas\" DESC LIMIT 1");
-  auto yaz = db.prepare("UPDATE \"Kart\" SET \"SayimTarihi\" = ?1 WHERE \"Ulas\" = ?2");
-  kartlariDolas(s, ServisTuru::SayimTarihleri, p, sonuc, [&](long long ulas) {
-    sonSayim.reset();
-    sonSayim.bind(1, ulas);
-    const Date tarih = sonSayim.step() ? sonSayim.getDate(0) : Date();
-    sonSayim.reset();
-    yaz.reset();
-    yaz.bind(1, tarih).bind(2, ulas);
-    yaz.run();
-  });
+  SayimTarihiYazici yazici(*s.companyDb);
+  kartlariDolas(s, ServisTuru::SayimTarihleri, p, sonuc,
+                [&](long long ulas) { yazici.yenile(ulas); });
 }
 
 void amortismanOzetleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
@@ -171,6 +183,30 @@ Result<ServisSonucu> servisCalistir(Session& s, ServisTuru tur, bool sil, Prompt
     return Result<ServisSonucu>::error(std::string("Servis işlemi yapılamadı: ") + e.what());
   }
   return sonuc;
+}
+
+Result<ServisSonucu> sayimTarihleriniYenile(Session& s, Prompter& p) {
+  if (!s.companyActive()) return Result<ServisSonucu>::error("Aktif firma yok.");
+  ServisSonucu sonuc;
+  try {
+    sayimTarihleri(s, p, sonuc);
+  } catch (const db::DbError& e) {
+    return Result<ServisSonucu>::error(std::string("Sayım tarihleri güncellenemedi: ") + e.what());
+  }
+  return sonuc;
+}
+
+Status sayimTarihleriniYenile(Session& s, const std::vector<long long>& kartlar) {
+  if (!s.companyActive()) return Status::error("Aktif firma yok.");
+  try {
+    db::Transaction tx(*s.companyDb);
+    SayimTarihiYazici yazici(*s.companyDb);
+    for (long long ulas : kartlar) yazici.yenile(ulas);
+    tx.commit();
+  } catch (const db::DbError& e) {
+    return Status::error(std::string("Sayım tarihleri güncellenemedi: ") + e.what());
+  }
+  return Status::ok();
 }
 
 }  // namespace orv::depreciation

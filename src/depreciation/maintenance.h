@@ -34,4 +34,12 @@ struct ServisSonucu {
 // the work after the current row. The right check and database failures come back as errors.
 Result<ServisSonucu> servisCalistir(Session& session, ServisTuru tur, bool sil, Prompter& prompter);
 
+// Kind 0 without the maintenance rights, for the transfer of the counts when the count work
+// ends: every card's last count date becomes the latest count date among the counts that
+// ticked it (the zero date when none did). Slices committed as in servisCalistir.
+Result<ServisSonucu> sayimTarihleriniYenile(Session& session, Prompter& prompter);
+// The same for the given cards only, in one transaction: a deleted or re-dated count changes
+// the dates of its own cards at once.
+Status sayimTarihleriniYenile(Session& session, const std::vector<long long>& kartlar);
+
 }  // namespace orv::depreciation

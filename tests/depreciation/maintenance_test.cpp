@@ -81,6 +81,14 @@ TEST_F(Maintenance, CountDateIsTheNewestTickedCount) {
   EXPECT_TRUE(repo().find(b)->SayimTarihi.isNull());
 }
 
+TEST_F(Maintenance, ABackDatedCountMadeLaterDoesNotReplaceALaterCountDate) {
+  const long long a = addCard("100");
+  addCountLine(addCount(ymd(2006, 1, 10)), a, true);
+  addCountLine(addCount(ymd(2005, 1, 10)), a, true);  // entered afterwards, dated earlier
+  ASSERT_TRUE(run(ServisTuru::SayimTarihleri));
+  EXPECT_EQ(repo().find(a)->SayimTarihi, ymd(2006, 1, 10));
+}
+
 TEST_F(Maintenance, SummaryRebuiltFromTheLastRowAndZeroedForAnEmptyLedger) {
   const long long a = addCard("100");
   const long long b = addCard("101");

@@ -27,6 +27,7 @@
 #include "assets/screens/asset_views.h"
 #include "companies/screens/untFirma.h"
 #include "companies/screens/untFirmaSec.h"
+#include "count/screens/untSayim.h"
 #include "data/parameters.h"
 #include "definitions/screens/untDoviz.h"
 #include "definitions/screens/untYenDeger.h"
@@ -84,6 +85,8 @@ void TfrmMain::connectCommands() {
   on("dxhizmet02", [this] { Tfrmtakvim(this).exec(); });
   on("dxDoviz", [this] { TfrmDoviz(session_, this).exec(); });
   on("dxYeniTablo", [this] { TfrmYenDeger(session_, this).exec(); });
+  built_.insert("dxSayim");
+  on("dxSayim", [this] { TFrmSayim(session_, this).exec(); });
   on("dxKart", [this] {
     openAssetScreens(session_, this);
     const QSignalBlocker quiet(year_);  // the asset screens may have changed the active year

@@ -54,7 +54,12 @@ std::string accessNote(const std::vector<std::string>& words) {
       {{"accounting", "accounts"}, kAdministration},
       {{"accounting", "vouchers"}, kAdministration},
       {{"voucher", "generate"}, requiredLogin("760")},
-      {{"voucher", "cancel"}, requiredLogin("765")}};
+      {{"voucher", "cancel"}, requiredLogin("765")},
+      {{"count", "create"}, requiredLogin("10, 700 ve 710")},
+      {{"count", "add"}, requiredLogin("10, 700 ve 710 ya da 715")},
+      {{"count", "scan"}, requiredLogin("10, 700 ve 710 ya da 715")},
+      {{"count", "export"}, requiredLogin("10 ve 700")},
+      {{"count", "close"}, requiredLogin("10 ve 700")}};
   for (const auto& [w, note] : notes)
     if (w == words) return note;
   return {};

@@ -82,6 +82,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.companyLabel(), QString("ABC : ABC A.Ş."));
     for (const auto& item : app::menuItems())
       QCOMPARE(w.action(item.name)->isEnabled(), w.isBuilt(item.name));
+    QVERIFY(w.action("dxSayim")->isEnabled());  // the count screen, F5
+    QCOMPARE(w.action("dxSayim")->shortcut(), QKeySequence(Qt::Key_F5));
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
       w.resize(1200, 760);
       w.show();

@@ -1,0 +1,107 @@
+// TFrmSayim: counts listed latest first, the "Sayıldı" box marking a line, the unsaved-lines
+// and transfer questions on closing, deleting a count, and the disabled spreadsheet save.
+#include "count/screens/untSayim.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "assets/screens/asset_screen_fixture.h"
+
+using namespace orv;
+using namespace orv::count;
+
+class TestTFrmSayim : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::AssetCompany> company_;
+  test::RecordingPrompter prompter_;
+  long long desk_ = 0, car_ = 0;
+
+  long long makeCount(Date d, std::vector<long long> cards) {
+    auto c = yeniSayim(company_->session, d, "", prompter_);
+    SayimListesi list;
+    list.sayim = c->Ulas;
+    for (long long card : cards) satirEkle(company_->session, list, card);
+    kaydet(company_->session, list, prompter_);
+    return list.sayim;
+  }
+
+ private slots:
+  void init() {
+    company_ = std::make_unique<test::AssetCompany>();
+    company_->session.rights.insert({700, kHakYeniSayim, kHakKaydet, kHakTarihDuzelt, kHakSayimSil});
+    prompter_ = {};
+    desk_ = company_->addCard("01", "100", "Masa");
+    car_ = company_->addCard("02", "200", "Araç");
+    makeCount(Date::fromYMD(2004, 12, 31), {desk_});
+    makeCount(Date::fromYMD(2005, 6, 30), {desk_, car_});
+  }
+
+  void listsLatestFirstAndOpensIt() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    QCOMPARE(screen.windowTitle(), QString("Sabit Kıymet Sayım İşlemleri"));
+    QCOMPARE(screen.sayimListesi()->count(), 2);
+    QCOMPARE(screen.sayimListesi()->item(0)->text(), QString("30/06/2005"));
+    QCOMPARE(screen.grid()->rowCount(), 2);
+    QCOMPARE(screen.grid()->item(1, 1)->text(), QString("Araç"));
+    QVERIFY(!screen.excelButonu()->isEnabled());
+    screen.show();
+    screen.grab().save("/tmp/count_untSayim.png");
+  }
+
+  void theBoxMarksTheLineAndClosingSavesAndTransfers() {
+    {
+      TFrmSayim screen(company_->session, nullptr, &prompter_);
+      screen.grid()->item(0, 3)->setCheckState(Qt::Checked);
+      QVERIFY(screen.liste().satirlar.at(desk_).Sayildi);
+      QVERIFY(screen.liste().degisti);
+      screen.reject();
+    }
+    QCOMPARE(prompter_.questions,
+             (std::vector<std::string>{kKapatKaydetSorusu, kAktarSorusu}));
+    const auto card = db::KartRepository(*company_->session.companyDb).find(desk_);
+    QCOMPARE(card->SayimTarihi, Date::fromYMD(2005, 6, 30));
+  }
+
+  // Answers the count panel with DATE once it is open.
+  void answerCountPanel(const QDate& date, const QString& png = {}) {
+    QTimer::singleShot(0, [date, png] {
+      auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(panel);
+      panel->findChild<QDateEdit*>()->setDate(date);
+      if (!png.isEmpty()) panel->grab().save(png);
+      panel->accept();
+    });
+  }
+
+  void aNewCountNeedsAnUnusedDateAndOpensFirst() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    answerCountPanel(QDate(2005, 6, 30), "/tmp/count_panel.png");
+    screen.yeniSayim();
+    QCOMPARE(prompter_.last(), std::string(kTarihVar));
+    QCOMPARE(screen.sayimListesi()->count(), 2);
+    answerCountPanel(QDate(2006, 1, 1));
+    screen.yeniSayim();
+    QCOMPARE(screen.sayimListesi()->count(), 3);
+    QCOMPARE(screen.sayimListesi()->currentItem()->text(), QString("01/01/2006"));
+    QCOMPARE(screen.grid()->rowCount(), 0);
+  }
+
+  void deletingAsksAndOpensTheLatestRemainingCount() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    screen.sayimSil();
+    QCOMPARE(prompter_.questions, std::vector<std::string>{kSilSorusu});
+    QCOMPARE(screen.sayimListesi()->count(), 1);
+    QCOMPARE(screen.grid()->rowCount(), 1);
+    QCOMPARE(screen.liste().satirlar.count(desk_), size_t(1));
+  }
+};
+
+QTEST_MAIN(TestTFrmSayim)
+#include "untSayim_test.moc"
