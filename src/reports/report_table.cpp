@@ -79,12 +79,13 @@ void writeCsv(const ReportTable& table, std::ostream& out) {
   std::vector<std::string> fields;
   for (const ReportColumn& c : table.columns()) fields.push_back(c.name);
   fields.push_back("DIGER");
-  csv::writeRecord(out, fields);
+  csv::Writer writer(out, /*excel=*/false);
+  writer.record(fields);
   for (const ReportRow& row : table.rows()) {
     fields.clear();
     for (const Cell& cell : row.cells) fields.push_back(cellText(cell));
     fields.push_back(rowKindText(row.kind));
-    csv::writeRecord(out, fields);
+    writer.record(fields);
   }
 }
 
