@@ -18,16 +18,10 @@
 #include <fstream>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <psapi.h>
-#else
-#include <sys/resource.h>
-#endif
-
 #include "assets/card.h"
 #include "data/catalogue.h"
 #include "data/csv_text.h"
+#include "bench_support.h"
 #include "data/kart_repository.h"
 
 namespace fs = std::filesystem;
@@ -42,28 +36,9 @@ class Silent : public Prompter {
   Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
 };
 
-long peakMemoryKiB() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS pmc{};
-  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-  return static_cast<long>(pmc.PeakWorkingSetSize / 1024);
-#else
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-#endif
-}
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::unique_ptr<db::Database> freshDatabase(const fs::path& folder, db::FolderKind kind) {
-  fs::create_directories(folder);
-  auto db = std::move(db::Database::open(folder.string())).value();
-  db::createTables(*db, kind);
-  return db;
-}
+using orv::bench::freshDatabase;
+using orv::bench::peakMemoryKiB;
+using orv::bench::secondsSince;
 
 db::KartRow cardNumber(long long i) {
   db::KartRow k;

@@ -14,16 +14,10 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#include <psapi.h>
-#include <windows.h>
-#else
-#include <sys/resource.h>
-#endif
-
 #include <sqlite3.h>
 
 #include "bench_report.h"
+#include "bench_support.h"
 #include "data/session.h"
 #include "data/sqlite_turkish.h"
 #include "data/catalogue.h"
@@ -38,28 +32,9 @@ namespace {
 
 constexpr int kCardsPerTransaction = 500;
 
-long peakMemoryKiB() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS pmc{};
-  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-  return static_cast<long>(pmc.PeakWorkingSetSize / 1024);
-#else
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-#endif
-}
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::unique_ptr<db::Database> freshDatabase(const fs::path& folder, db::FolderKind kind) {
-  fs::create_directories(folder);
-  auto db = std::move(db::Database::open(folder.string())).value();
-  db::createTables(*db, kind);
-  return db;
-}
+using orv::bench::freshDatabase;
+using orv::bench::peakMemoryKiB;
+using orv::bench::secondsSince;
 
 void generateCards(db::Database& db, long long count, int years) {
   db::KartRepository repo(db);

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   orv::Session session = std::move(opened).value();
-  orv::companies::checkCompanyFolders(*session.rootDb, root->first, prompter);
+  orv::companies::checkCompanyFolders(*session.rootDb, session.rootFolder, prompter);
   if (auto none = orv::users::hasNoUsers(*session.rootDb); none && *none) {
     TfrmYoneticiTanimla admin(*session.rootDb);
     if (admin.exec() != QDialog::Accepted) return 0;
