@@ -20,6 +20,21 @@ std::string fileExtension(const std::string& path) {
   return trLower(path.substr(dot + 1));
 }
 
+std::string withDefaultExtension(const std::string& chosen, const std::string& extension) {
+  const size_t slash = chosen.find_last_of("/\\");
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return chosen.find('.', nameStart) == std::string::npos ? chosen + extension : chosen;
+}
+
+std::string exportFileName(const std::string& chosen, ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Xlsx: return withDefaultExtension(chosen, ".XLSX");
+    case ExportFormat::Html: return withDefaultExtension(chosen, ".HTML");
+    case ExportFormat::Xml: break;
+  }
+  return withDefaultExtension(chosen, ".XML");
+}
+
 std::optional<ExportFormat> exportFormatOf(const std::string& path) {
   const std::string ext = fileExtension(path);
   if (ext == "xlsx") return ExportFormat::Xlsx;

@@ -20,6 +20,11 @@ std::optional<ExportFormat> exportFormatOf(const std::string& path);
 // The file's extension in lower case without the dot; empty when the file part has no dot.
 std::string fileExtension(const std::string& path);
 
+// The chosen name, with `extension` (e.g. ".XLSX") added when its file part has no "." at all.
+std::string withDefaultExtension(const std::string& chosen, const std::string& extension);
+// The name an export dialog's choice is written to: ".XLSX", ".HTML" or ".XML" added likewise.
+std::string exportFileName(const std::string& chosen, ExportFormat format);
+
 // The sheet: row 1 the column names, row 2 empty, table row i in sheet row i + 3. Texts are
 // written as texts (a leading "=" stays text), amounts as numbers, dates as dates (dd.mm.yyyy).
 // Written in libxlsxwriter's constant-memory mode, so memory does not grow with the rows.

@@ -141,5 +141,17 @@ TEST(TableExport, FormatFollowsTheFileNameNotAFolderName) {
   for (const Case& c : cases) EXPECT_EQ(exportFormatOf(c.path), c.format) << c.path;
 }
 
+TEST(TableExport, ANameWithoutADotInItsFilePartGetsTheFormatsExtension) {
+  struct Case { const char* chosen; ExportFormat format; const char* written; };
+  const Case cases[] = {
+      {"RAPOR", ExportFormat::Xlsx, "RAPOR.XLSX"},
+      {"/a/rapor.d/RAPOR", ExportFormat::Html, "/a/rapor.d/RAPOR.HTML"},
+      {"c:\\x.y\\RAPOR", ExportFormat::Xml, "c:\\x.y\\RAPOR.XML"},
+      {"/a/rapor.txt", ExportFormat::Xlsx, "/a/rapor.txt"},
+      {"rapor.", ExportFormat::Xml, "rapor."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(exportFileName(c.chosen, c.format), c.written) << c.chosen;
+}
+
 }  // namespace
 }  // namespace orv::test
