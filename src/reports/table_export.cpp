@@ -200,6 +200,8 @@ Status writeTextFile(const std::string& path, Write write) {
 }  // namespace
 
 Status writeXlsx(const ReportTable& table, const std::string& path) {
+  // A file that cannot be opened is refused here, before the library reports it on stderr.
+  if (!std::ofstream(path, std::ios::binary | std::ios::app)) return writeFailure(path);
   Workbook book(path);
   if (!book.get() || !writeSheet(book.get(), table) || !book.close()) return writeFailure(path);
   return Status::ok();

@@ -129,6 +129,17 @@ TEST(TableExport, AFailedWriteNamesTheFileForEveryFormat) {
   }
 }
 
+TEST(TableExport, ASheetThatFailsMidwayLeavesNoFile) {
+  TempDir dir;
+  const std::string path = dir.str() + "/rapor.xlsx";
+  ReportTable table = sampleTable();
+  ReportRow tooLong = table.newRow();
+  tooLong.cells[2] = std::string(40000, 'x');   // more than a sheet cell holds
+  table.append(tooLong);
+  EXPECT_EQ(writeXlsx(table, path).message(), "Dosyaya yazılamadı: " + path);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(TableExport, FormatFollowsTheFileNameNotAFolderName) {
   struct Case { const char* path; std::optional<ExportFormat> format; };
   const Case cases[] = {

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/screen_settings.h"
 #include "data/aliases.h"
@@ -109,9 +110,11 @@ void TfrmGenPrintPreview::buildToolBar() {
   QAction* aktar = add(QStringLiteral("btAktar"), QStringLiteral("Aktar"), QStringLiteral("Aktar"), [] {});
   auto* popAktar = new QMenu(this);
   popAktar->setObjectName(QStringLiteral("popAktar"));
-  popAktar->addAction(QStringLiteral("Microsoft Excel Dosyasına Aktar"), this, [this] { exportToFile(ExportFormat::Xlsx); });
-  popAktar->addAction(QStringLiteral("HTML Dosyasına Aktar"), this, [this] { exportToFile(ExportFormat::Html); });
-  popAktar->addAction(QStringLiteral("XML Dosyasına Aktar"), this, [this] { exportToFile(ExportFormat::Xml); });
+  const std::pair<const char*, ExportFormat> items[] = {{"Microsoft Excel Dosyasına Aktar", ExportFormat::Xlsx},
+                                                        {"HTML Dosyasına Aktar", ExportFormat::Html},
+                                                        {"XML Dosyasına Aktar", ExportFormat::Xml}};
+  for (const auto& [text, format] : items)
+    popAktar->addAction(QString::fromUtf8(text), this, [this, format] { exportToFile(format); });
   aktar->setMenu(popAktar);
   if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(aktar)))
     button->setPopupMode(QToolButton::InstantPopup);
@@ -178,7 +181,8 @@ void TfrmGenPrintPreview::exportToSpreadsheet() {
   if (openExported(path))
     QMessageBox::information(this, windowTitle(), QStringLiteral("Bilgiler EXCEL ekranına aktarıldı"));
   else
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("Tablo programı açılamadı; bilgiler %1 dosyasında.").arg(path));
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Tablo programı açılamadı; bilgiler %1 dosyasında.").arg(path));
 }
 
 void TfrmGenPrintPreview::applyPrintStyle(int style) {
