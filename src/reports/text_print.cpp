@@ -3,6 +3,7 @@
 
 #include "common/raw_print.h"
 #include "common/turkish.h"
+#include "reports/table_export.h"
 
 namespace orv::reports {
 
@@ -65,12 +66,7 @@ Status printText(const std::vector<std::string>& lines, const std::string& inden
   return Status::ok();
 }
 
-std::string printFileName(const std::string& chosen) {
-  const size_t slash = chosen.find_last_of("/\\");
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (chosen.find('.', nameStart) != std::string::npos) return chosen;
-  return chosen + ".TXT";
-}
+std::string printFileName(const std::string& chosen) { return withDefaultExtension(chosen, ".TXT"); }
 
 // The same as pad() with one blank as fill, counting the text's characters once: a long
 // report pads every field of every line.

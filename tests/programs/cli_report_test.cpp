@@ -2,6 +2,7 @@
 // file's extension, the criteria come from --set, bad input is refused with a Turkish message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,32 @@ TEST_F(CliReport, TextAndPdfFollowTheExtension) {
                                  "--output", out("liste.pdf")});
   ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
   EXPECT_EQ(slurp(out("liste.pdf")).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(CliReport, SpreadsheetPageAndDocumentFollowTheFileNameNotAFolderName) {
+  struct Case { std::string file; std::string start; };
+  const Case cases[] = {{"liste.XLSX", "PK"}, {"liste.htm", "<!DOCTYPE html>"},
+                        {"liste.xml", "<?xml"}};
+  for (const Case& c : cases) {
+    const ProcessResult r = cli({"report", "run", "asset-list", "--company", "RAPOR", "--output", out(c.file)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(out(c.file)).rfind(c.start, 0), 0u) << c.file;
+  }
+  EXPECT_NE(slurp(out("liste.htm")).find("<th>SABITKIYMET</th>"), std::string::npos);
+
+  std::filesystem::create_directory(out("arsiv.xlsx"));
+  const ProcessResult dotted = cli({"report", "run", "asset-list", "--company", "RAPOR",
+                                    "--output", out("arsiv.xlsx/liste")});
+  EXPECT_NE(dotted.exitCode, 0);
+  EXPECT_NE(dotted.err.find("uzantısı"), std::string::npos) << dotted.err;
+  EXPECT_FALSE(std::filesystem::exists(out("arsiv.xlsx/liste")));
+}
+
+TEST_F(CliReport, AFailedExportNamesTheFile) {
+  const std::string path = out("yok/liste.xlsx");
+  const ProcessResult r = cli({"report", "run", "asset-list", "--company", "RAPOR", "--output", path});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find("Dosyaya yazılamadı: " + path), std::string::npos) << r.err;
 }
 
 TEST_F(CliReport, BadInputIsRefusedWithAMessageAndNoFile) {

@@ -1,13 +1,14 @@
 // "report run" and "report list": the list reports in batch, into .csv (the report table),
-// .txt (the text print as the print-to-file style writes it) or .pdf (the graphic print).
+// .txt (the text print as the print-to-file style writes it), .pdf (the graphic print) or
+// .xlsx, .html, .xml (the exported table).
 #include <QString>
 #include <fstream>
 
-#include "common/turkish.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
 #include "reports/asset_list.h"
 #include "reports/criteria_text.h"
+#include "reports/table_export.h"
 #include "reports/screens/report_painter.h"
 
 namespace orv::cli {
@@ -18,15 +19,8 @@ using namespace orv::reports;
 const char* const kRunUsage =
     "report run asset-list --company FİRMA [--type 0..6] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
 
-std::string extensionOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return trLower(path.substr(dot + 1));
-}
-
 Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
-  const std::string ext = extensionOf(path);
+  const std::string ext = fileExtension(path);
   if (ext == "csv") {
     std::ofstream out(path, std::ios::binary);
     writeCsv(*report.table, out);
@@ -39,7 +33,8 @@ Status writeOutput(const PreparedReport& report, const Session& session, const s
   }
   if (ext == "pdf")
     return writeReportPdf(report, printGraphicSettings(session.values), QString::fromStdString(path));
-  return Status::error("Dosya uzantısı .csv, .txt veya .pdf olmalıdır: " + path);
+  if (const auto format = exportFormatOf(path)) return exportTable(*report.table, *format, path);
+  return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
 }
 
 Status readCriteria(const ParsedArgs& args, const Session& session, AssetListCriteria& criteria) {
@@ -92,7 +87,7 @@ int runList(Context& ctx) {
 }
 
 const Registrar runCommand{{{"report", "run"}, kRunUsage,
-                            "Raporu hazırlar ve .csv, .txt veya .pdf dosyasına yazar.", runReport}};
+                            "Raporu hazırlar ve .csv, .txt, .pdf, .xlsx, .html veya .xml dosyasına yazar.", runReport}};
 const Registrar listCommand{{{"report", "list"}, "report list",
                              "Raporları ve ölçütlerini listeler.", runList}};
 

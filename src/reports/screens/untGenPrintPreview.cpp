@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -15,9 +17,11 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/screen_settings.h"
 #include "data/aliases.h"
@@ -93,8 +97,8 @@ void TfrmGenPrintPreview::buildToolBar() {
   add(QStringLiteral("btKapat"), QStringLiteral("Kapat"), QStringLiteral("Kapat"), [this] { close(); });
   QAction* print = add(QStringLiteral("btPrint"), QStringLiteral("Yazdır"),
                        QStringLiteral("Yazıcıya Gönder\nF9 Kısayol Tuşu"), [this] { this->print(); });
-  QAction* excel = add(QStringLiteral("btExcel"), QStringLiteral("Excel"), QStringLiteral("Excel'e Aktar"), [] {});
-  excel->setEnabled(false);   // the spreadsheet export comes with its own screen
+  add(QStringLiteral("btExcel"), QStringLiteral("Excel"), QStringLiteral("Excel'e Aktar"),
+      [this] { exportToSpreadsheet(); });
   add(QStringLiteral("btSayfa"), QStringLiteral("Sayfaya Git"), QStringLiteral("Seçtiğiniz Sayfa Gitme"), [this] {
     bool ok = false;
     const QString text = QInputDialog::getText(this, QStringLiteral("Sayfa Atlama"), QStringLiteral("Sayfa No: "),
@@ -104,7 +108,16 @@ void TfrmGenPrintPreview::buildToolBar() {
   add(QStringLiteral("btRapor"), QStringLiteral("Yeni Rapor"), QStringLiteral("Tekrar Rapor Hazırla"),
       [this] { rerunReport(); });
   QAction* aktar = add(QStringLiteral("btAktar"), QStringLiteral("Aktar"), QStringLiteral("Aktar"), [] {});
-  aktar->setEnabled(false);
+  auto* popAktar = new QMenu(this);
+  popAktar->setObjectName(QStringLiteral("popAktar"));
+  const std::pair<const char*, ExportFormat> items[] = {{"Microsoft Excel Dosyasına Aktar", ExportFormat::Xlsx},
+                                                        {"HTML Dosyasına Aktar", ExportFormat::Html},
+                                                        {"XML Dosyasına Aktar", ExportFormat::Xml}};
+  for (const auto& [text, format] : items)
+    popAktar->addAction(QString::fromUtf8(text), this, [this, format] { exportToFile(format); });
+  aktar->setMenu(popAktar);
+  if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(aktar)))
+    button->setPopupMode(QToolButton::InstantPopup);
   btPrint_ = qobject_cast<QToolButton*>(bar->widgetForAction(print));
   popPrint_ = new QMenu(this);
   const QString texts[3] = {QStringLiteral("Raporu Nokta Vuruşlu Yazıcıya Gönder"),
@@ -134,6 +147,42 @@ QString TfrmGenPrintPreview::askPrintFile() {
                         QFileInfo(sharedPrintFileName()).fileName();
   return QFileDialog::getSaveFileName(this, windowTitle(), start,
                                       QStringLiteral("Salt Metin Dosyası (*.TXT *.PRN)"));
+}
+
+QString TfrmGenPrintPreview::askExportFile(ExportFormat format) {
+  const QString filters[3] = {QStringLiteral("Microsoft Excel Dosyası (*.XLSX)"),
+                              QStringLiteral("HTML Dosyası (*.HTML *.HTM)"), QStringLiteral("XML Dosyası (*.XML)")};
+  return QFileDialog::getSaveFileName(this, windowTitle(), QString::fromStdString(session_.values.excelPath),
+                                      filters[static_cast<int>(format)]);
+}
+
+bool TfrmGenPrintPreview::openExported(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfrmGenPrintPreview::exportToFile(ExportFormat format) {
+  if (!model_) return;
+  const QString chosen = askExportFile(format);
+  if (chosen.isEmpty()) return;
+  const orv::Status s = exportTable(*model_->report().table, format, exportFileName(chosen.toStdString(), format));
+  if (!s) QMessageBox::critical(this, windowTitle(), QString::fromStdString(s.message()));
+}
+
+void TfrmGenPrintPreview::exportToSpreadsheet() {
+  if (!model_) return;
+  const QString folder = QString::fromStdString(session_.values.excelPath);
+  QDir().mkpath(folder);
+  const QString path = folder + "/" + QString::fromStdString(model_->report().reportKey) + ".xlsx";
+  const orv::Status s = writeXlsx(*model_->report().table, path.toStdString());
+  if (!s) {
+    QMessageBox::critical(this, windowTitle(), QString::fromStdString(s.message()));
+    return;
+  }
+  if (openExported(path))
+    QMessageBox::information(this, windowTitle(), QStringLiteral("Bilgiler EXCEL ekranına aktarıldı"));
+  else
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Tablo programı açılamadı; bilgiler %1 dosyasında.").arg(path));
 }
 
 void TfrmGenPrintPreview::applyPrintStyle(int style) {

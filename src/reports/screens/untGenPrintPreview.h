@@ -11,6 +11,7 @@
 #include "app/screens/untGenMain.h"
 #include "data/session.h"
 #include "reports/report_view.h"
+#include "reports/table_export.h"
 
 class QLabel;
 class QTableView;
@@ -40,6 +41,10 @@ class TfrmGenPrintPreview : public TfrmGenMain {
   void goToPageText(const QString& text);
   void rerunReport();
   void print();
+  // "Excel'e Aktar": the sheet into the export folder, opened by the desktop's spreadsheet program.
+  void exportToSpreadsheet();
+  // An "Aktar" menu item: the table into a chosen file of that format.
+  void exportToFile(orv::reports::ExportFormat format);
 
   // The shared print file name of the program run.
   static QString& sharedPrintFileName();
@@ -49,6 +54,10 @@ class TfrmGenPrintPreview : public TfrmGenMain {
   virtual std::optional<orv::reports::PreparedReport> RunCriteria(bool firstShow) = 0;
   // The file dialog of style 3 (tests replace it); empty when cancelled.
   virtual QString askPrintFile();
+  // The save dialog of an export (tests replace it); empty when cancelled.
+  virtual QString askExportFile(orv::reports::ExportFormat format);
+  // Hands a written sheet to the desktop's spreadsheet program (tests replace it).
+  virtual bool openExported(const QString& path);
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -3,7 +3,10 @@
 // file; the page preview moves, zooms and stores pages. Screens are saved as PNG for a look.
 #include <QApplication>
 #include <QComboBox>
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTableView>
@@ -31,6 +34,16 @@ class ScriptedPreview : public TfrmPrvDemirbasListesi {
 
  protected:
   QString askPrintFile() override { return answer; }
+  QString askExportFile(ExportFormat) override { return answer; }
+  bool openExported(const QString& path) override {
+    opened = path;
+    return true;
+  }
+
+ public:
+  QString opened;
+
+ protected:
   std::optional<PreparedReport> RunCriteria(bool firstShow) override {
     if (refuseCriteria) return std::nullopt;
     return TfrmPrvDemirbasListesi::RunCriteria(firstShow);
@@ -134,6 +147,45 @@ class TestPrvDemirbasListesi : public QObject {
     QTest::keyClick(edit, Qt::Key_Question, Qt::NoModifier);
     QCOMPARE(edit->text(), QStringLiteral("002.001.001"));
     QCOMPARE(w.findChild<QComboBox*>("cbbolum2")->currentData().toString(), QStringLiteral("URT"));
+  }
+
+  void exportsWriteTheChosenFormatAndTheSheetIsOpened() {
+    session_.values.excelPath = QDir::tempPath().toStdString() + "/orv-export-screen";
+    QDir(QString::fromStdString(session_.values.excelPath)).removeRecursively();
+    ScriptedPreview w(session_);
+    buildType(w, 0);
+    QVERIFY(w.findChild<QAction*>("btExcel")->isEnabled());
+    QVERIFY(w.findChild<QAction*>("btAktar")->isEnabled());
+    QCOMPARE(w.findChild<QMenu*>("popAktar")->actions().size(), 3);
+
+    acceptNextMessage();
+    w.exportToSpreadsheet();
+    const QString sheet = QString::fromStdString(session_.values.excelPath) + "/DEMIR00109.xlsx";
+    QCOMPARE(w.opened, sheet);
+    QVERIFY(QFileInfo(sheet).size() > 0);
+
+    const QString folder = QString::fromStdString(session_.values.excelPath) + "/rapor.d";
+    QDir().mkpath(folder);
+    w.answer = folder + "/RAPOR";   // no dot in the file name: the format's extension is added
+    w.exportToFile(ExportFormat::Html);
+    std::ifstream html((folder + "/RAPOR.HTML").toStdString());
+    std::string first;
+    std::getline(html, first);
+    QCOMPARE(first, std::string("<!DOCTYPE html>"));
+
+    w.answer = folder + "/yok/RAPOR.XML";   // a folder that is not there: the file is named
+    QString shown;
+    QTimer::singleShot(50, [&shown] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->text();
+        box->close();
+      }
+    });
+    w.exportToFile(ExportFormat::Xml);
+    QCOMPARE(shown, QStringLiteral("Dosyaya yazılamadı: ") + w.answer);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    savePng(w, "orv-asset-list-export.png");
   }
 
   void leftRerunKeepsThePreviousCompleteReport() {
