@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 
   std::printf("assets: %lld (monthly, %d years), cards extended: %lld, ledger rows: %lld\n", assets,
               years, cards, rows);
-  bench::reportRatio("ledger extend --all", extendSeconds, "plain C inserts, 1 tx", insertSeconds,
+  ::bench::reportRatio("ledger extend --all", extendSeconds, "plain C inserts, 1 tx", insertSeconds,
                      1.5);
   std::printf(
       "peak memory: %ld KiB before extend, %ld KiB after extend (+%ld KiB), %ld KiB at end\n",
