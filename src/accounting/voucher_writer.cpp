@@ -14,6 +14,11 @@
 namespace orv::accounting {
 namespace {
 
+// "COLUMN = COALESCE(COLUMN, 0) + ?N": the column name is one of our own, the amount is bound.
+std::string addToColumn(const std::string& column, int param) {
+  return column + " = COALESCE(" + column + ", 0) + ?" + std::to_string(param);
+}
+
 constexpr const char* kCancelled = "\rKayıt Etme İşlemi İptal Edildi";
 constexpr double kBalanceTolerance = 0.005;
 
@@ -206,15 +211,12 @@ Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar, c
 
 void HesapBakiyesineIsle(db::Database& year, const std::string& account, int month, const FisSatiri& l) {
   const std::string m = std::to_string(month);
-  auto add = [](const std::string& column, int param) {
-    return column + " = COALESCE(" + column + ", 0) + ?" + std::to_string(param);
-  };
   const bool credit = l.alacakSatiri();
   const std::string sql =
-      "UPDATE HESAP SET " + add((credit ? "AyCik" : "AyGir") + m, 1) + ", " +
-      add((credit ? "AyA" : "AyB") + m, 2) + ", " + add((credit ? "AyDov_A" : "AyDov_B") + m, 3) +
-      ", " + add(credit ? "ToplamAlacak" : "ToplamBorc", 2) + ", " +
-      add(credit ? "ToplamDovizAlacak" : "ToplamDovizBorc", 3) + " WHERE Hesap_No = ?4";
+      "UPDATE HESAP SET " + addToColumn((credit ? "AyCik" : "AyGir") + m, 1) + ", " +
+      addToColumn((credit ? "AyA" : "AyB") + m, 2) + ", " + addToColumn((credit ? "AyDov_A" : "AyDov_B") + m, 3) +
+      ", " + addToColumn(credit ? "ToplamAlacak" : "ToplamBorc", 2) + ", " +
+      addToColumn(credit ? "ToplamDovizAlacak" : "ToplamDovizBorc", 3) + " WHERE Hesap_No = ?4";
   auto update = year.prepare(sql);
   auto parent = year.prepare("SELECT Root_Hesap FROM HESAP WHERE Hesap_No = ?1");
   std::set<std::string> seen;
@@ -238,9 +240,8 @@ void DetayHesabaIsle(db::Database& year, int month, const FisSatiri& l, Date dat
   const bool credit = l.alacakSatiri();
   const std::string q = credit ? "AYCIK" : "AYGIR", a = credit ? "AYA" : "AYB";
   const std::string qt = credit ? "ToplamCikis" : "ToplamGiris", at = credit ? "ToplamAlacak" : "ToplamBorc";
-  auto add = [](const std::string& c, int p) { return c + " = COALESCE(" + c + ", 0) + ?" + std::to_string(p); };
-  auto st = year.prepare("UPDATE DetayHesap SET " + add(q + m, 1) + ", " + add(qt, 1) + ", " +
-                         add(a + m, 2) + ", " + add(at, 2) + " WHERE Cinsi = ?3 AND Kodu = ?4");
+  auto st = year.prepare("UPDATE DetayHesap SET " + addToColumn(q + m, 1) + ", " + addToColumn(qt, 1) + ", " +
+                         addToColumn(a + m, 2) + ", " + addToColumn(at, 2) + " WHERE Cinsi = ?3 AND Kodu = ?4");
   st.bind(1, l.miktar).bind(2, l.tutar()).bind(3, cinsi).bind(4, kodu).run();
   if (cinsi == "A") {
     const std::string d = credit ? "Son_Cikis_Tarihi" : "Son_Giris_Tarihi";
