@@ -40,6 +40,10 @@ std::string maskeliKod(const Session& session, const std::string& kod) {
   return applyCodeMask(session.values.assetCodeMask, kod, 1, session.company.accountGroupSeparator);
 }
 
+std::string maskeliHesapKodu(const Session& session, const std::string& kod) {
+  return applyCodeMask(session.accounting.accountMask, kod, 1, session.company.accountGroupSeparator);
+}
+
 std::string tarihMetni(const Session& session, Date d, bool kisaYil) {
   if (d.isNull()) return {};
   return formatDate(kisaYil ? "dd/mm/yy" : "dd/mm/yyyy", d, formatSettings(session.values));

@@ -25,6 +25,9 @@ db::KartRow yeniBosKart(const Session& session);
 
 // The code as the asset code mask shows it.
 std::string maskeliKod(const Session& session, const std::string& kod);
+// An account number of the card (MuhKod1..4), stored without separators, shown through the
+// linked accounting company's account mask.
+std::string maskeliHesapKodu(const Session& session, const std::string& kod);
 
 // "<masked code> : <name>" as the card's header shows it, or "Yeni Demirbaş Girişi".
 std::string kartBasligi(const Session& session, const db::KartRow& kart, bool yeniKart);

@@ -3,6 +3,10 @@
 // through KartKaydet under lock slot 1 and never overwrites what others wrote meanwhile.
 #pragma once
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include <QHash>
 #include <memory>
 
@@ -86,6 +90,8 @@ class TfrmKart : public TfrmGenMain {
   void purchaseChanged();
   void purchaseDateLeft();
   void recomputeEndDate(bool copyToFields);
+  // The four account-number fields with the card's values they show and take.
+  std::array<std::pair<const char*, std::string*>, 4> accountCodes();
   void move(bool forward);
   void cancelTransferMark(int direction);
   std::string maskedCode() const;

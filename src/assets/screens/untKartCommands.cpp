@@ -174,6 +174,11 @@ void TfrmKart::showSummary() {
   summary_[5]->setText(amount(k.YeniKasaDegeri));
 }
 
+std::array<std::pair<const char*, std::string*>, 4> TfrmKart::accountCodes() {
+  auto& k = kayit_.kart;
+  return {{{"MuhKod1", &k.MuhKod1}, {"MuhKod2", &k.MuhKod2}, {"MuhKod3", &k.MuhKod3}, {"MuhKod4", &k.MuhKod4}}};
+}
+
 void TfrmKart::showRecord() {
   showing_ = true;
   for (const auto& f : orv::db::kartFields())
@@ -183,6 +188,8 @@ void TfrmKart::showRecord() {
   auto* code = static_cast<QLineEdit*>(fields_["SabitKiymet"]);
   code->setInputMask(new_ ? assetInputMask(session_) : QString());
   code->setText(qs(maskedCode()));
+  for (auto [name, value] : accountCodes())
+    static_cast<QLineEdit*>(fields_[name])->setText(qs(orv::assets::maskeliHesapKodu(session_, *value)));
   fields_["Bolum"]->setEnabled(new_);
   fields_["SabitKiymet"]->setEnabled(new_);
   total_->setText(totalText());
@@ -197,6 +204,9 @@ void TfrmKart::collect() {
     if (QWidget* w = fields_.value(f.name)) takeCardValue(w, f, kayit_.kart);
   kayit_.kart.SabitKiymet = orv::stripCode(maskedText(static_cast<QLineEdit*>(fields_["SabitKiymet"])),
                                            session_.company.accountGroupSeparator);
+  for (auto [name, value] : accountCodes())  // typed with or without the mask's separators
+    *value = orv::stripCode(static_cast<QLineEdit*>(fields_[name])->text().toStdString(),
+                            session_.company.accountGroupSeparator);
 }
 
 void TfrmKart::showEmpty() {

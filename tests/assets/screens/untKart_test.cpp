@@ -195,6 +195,27 @@ class TestTfrmKart : public QObject {
     QCOMPARE(ozel1->currentIndex(), -1);
   }
 
+  void accountCodesShowThroughTheAccountMaskAndAreStoredWithout() {
+    db::KartRow k;
+    k.Bolum = "01";
+    k.SabitKiymet = "600";
+    k.Adi = "Bilgisayar";
+    k.MuhKod1 = "2530101";
+    const long long id = db::KartRepository(*company_->session.companyDb).insert(k);
+    company_->session.accounting.accountMask = "999.99.999";
+    TfrmKart card(company_->session, id, nullptr, &prompter_);
+    card.show();
+    QCOMPARE(qobject_cast<QLineEdit*>(card.field("MuhKod1"))->text(), QString("253.01.01"));
+    type(card.field("MuhKod3"), "770.01.01");
+    type(card.field("MuhKod4"), "5220101");
+    QVERIFY(card.save());
+    const auto stored = db::KartRepository(*company_->session.companyDb).find(id);
+    QCOMPARE(stored->MuhKod1, std::string("2530101"));
+    QCOMPARE(stored->MuhKod3, std::string("7700101"));
+    QCOMPARE(stored->MuhKod4, std::string("5220101"));
+    QCOMPARE(qobject_cast<QLineEdit*>(card.field("MuhKod4"))->text(), QString("522.01.01"));
+  }
+
   void browserRequestCancelledOnTheQuestionIsForgotten() {
     const long long id = company_->addCard("01", "100", "Masa");
     TfrmKart card(company_->session, id, nullptr, &prompter_);
