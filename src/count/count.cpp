@@ -1,10 +1,13 @@
 // Inventory counts: the counts, their working list, its save and the transfer to the cards.
 #include "count/count.h"
 
+#include <algorithm>
+
 #include "assets/card_values.h"
 #include "common/turkish.h"
 #include "data/kart_repository.h"
 #include "depreciation/maintenance.h"
+#include "reports/table_export.h"
 
 namespace orv::count {
 namespace {
@@ -287,6 +290,29 @@ Result<int> kartlaraAktar(Session& s, Prompter& p) {
   const auto sonuc = depreciation::sayimTarihleriniYenile(s, p);
   if (!sonuc) return Result<int>::error(sonuc.message());
   return sonuc->islenen;
+}
+
+reports::ReportTable sayimTablosu(const SayimListesi& liste) {
+  using K = reports::ColumnKind;
+  reports::ReportTable table({{"Sabit Kıymet Kodu", K::Text, 25},
+                              {"Adı", K::Text, 40},
+                              {"Zimmet", K::Text, 25},
+                              {"Sayıldı", K::Text, 1}});
+  std::vector<const SayimSatiri*> satirlar;
+  for (const auto& [ulas, satir] : liste.satirlar) satirlar.push_back(&satir);
+  std::stable_sort(satirlar.begin(), satirlar.end(), [](const SayimSatiri* a, const SayimSatiri* b) {
+    return trCompare(a->SabitKiymet, b->SabitKiymet) < 0;
+  });
+  for (const SayimSatiri* satir : satirlar) {
+    reports::ReportRow row = table.newRow();
+    row.cells = {satir->SabitKiymet, satir->Adi, satir->Zimmet, std::string(satir->Sayildi ? "X" : "")};
+    table.append(std::move(row));
+  }
+  return table;
+}
+
+Status sayimTablosuKaydet(const SayimListesi& liste, const std::string& path) {
+  return reports::writeXlsx(sayimTablosu(liste), path);
 }
 
 }  // namespace orv::count

@@ -16,6 +16,7 @@
 #include "common/result.h"
 #include "data/session.h"
 #include "depreciation/bulk_run.h"
+#include "reports/report_table.h"
 
 namespace orv::count {
 
@@ -119,5 +120,11 @@ Status kaydet(Session& session, SayimListesi& liste, Prompter& prompter);
 // Writes every card's last count date from the counts (the transfer on closing). Progress
 // with stop through the prompter; the number of cards done.
 Result<int> kartlaraAktar(Session& session, Prompter& prompter);
+
+// The list as a sheet for "Excel Tablosu Olarak Kaydet": code, name, custodian and "X" for a
+// counted line, in code order.
+reports::ReportTable sayimTablosu(const SayimListesi& liste);
+// The sheet written to an .xlsx file; a failure names the file.
+Status sayimTablosuKaydet(const SayimListesi& liste, const std::string& path);
 
 }  // namespace orv::count

@@ -189,6 +189,22 @@ TEST_F(Count, ALineShowsTheMaskedCodeAndTheCardsCustodian) {
   EXPECT_TRUE(list.degisti);
 }
 
+TEST(CountSheet, LinesGoInCodeOrderWithTheCountedMarkAndAWriteFailureNamesTheFile) {
+  SayimListesi list;
+  list.satirlar[7] = {7, "200", "Araç", "", false};
+  list.satirlar[3] = {3, "100", "Masa", "Ayşe", true};
+  const reports::ReportTable table = sayimTablosu(list);
+  ASSERT_EQ(table.rowCount(), 2u);
+  EXPECT_EQ(table.row(0).text(0), "100");
+  EXPECT_EQ(table.row(0).text(2), "Ayşe");
+  EXPECT_EQ(table.row(0).text(3), "X");
+  EXPECT_EQ(table.row(1).text(1), "Araç");
+  EXPECT_EQ(table.row(1).text(3), "");
+  const Status s = sayimTablosuKaydet(list, "/nonexistent-folder/SAYIM.xlsx");
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.message().find("/nonexistent-folder/SAYIM.xlsx"), std::string::npos);
+}
+
 TEST_F(Count, ReplacingALineAsksAndKeepsTheMark) {
   const long long a = addCard("01", "100"), b = addCard("01", "101"), c = addCard("01", "102");
   SayimListesi list;

@@ -3,6 +3,7 @@
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include "app/screens/message_prompter.h"
 #include "assets/card_values.h"
 #include "assets/screens/untKayitArama.h"
+#include "reports/table_export.h"
 
 namespace {
 
@@ -93,7 +95,10 @@ void TFrmSayim::buildLayout() {
   commands->addWidget(button("Sayım Tarihi Düzeltme", {}, &TFrmSayim::tarihDuzelt));
   commands->addWidget(button("Sayım İşlemi İptal Etme", {}, &TFrmSayim::sayimSil));
   excel_ = new QPushButton("Excel Tablosu Olarak Kaydet", this);
-  excel_->setEnabled(false);  // waits for the spreadsheet writer
+  connect(excel_, &QPushButton::clicked, this, [this] {
+    const QString start = QString::fromStdString(session_.values.excelPath + "/SAYIM.xlsx");
+    excelKaydet(QFileDialog::getSaveFileName(this, excel_->text(), start, "Excel (*.xlsx)"));
+  });
   commands->addWidget(excel_);
   commands->addStretch();
   commands->addWidget(button("Kapat", QKeySequence(Qt::ALT | Qt::Key_X), &TFrmSayim::reject));
@@ -271,6 +276,16 @@ void TFrmSayim::tarihDuzelt() {
   if (!sayimDuzelt(session_, info.Ulas, toDate(date), s(note), p)) return;
   fillCounts(info.Ulas);
   note_->setText(note);
+}
+
+void TFrmSayim::excelKaydet(const QString& chosen) {
+  if (chosen.isEmpty()) return;  // the file dialog was cancelled
+  const std::string file =
+      orv::reports::exportFileName(chosen.toStdString(), orv::reports::ExportFormat::Xlsx);
+  if (orv::Status s = orv::count::sayimTablosuKaydet(list_, file); !s)
+    prompter().message(orv::MessageKind::Error, s.message());
+  else
+    prompter().message(orv::MessageKind::Information, "Sayım listesi kaydedildi: " + file);
 }
 
 void TFrmSayim::sayimSil() {

@@ -29,6 +29,8 @@ class TFrmSayim : public QDialog {
   void kaydet();
   void tarihDuzelt();
   void sayimSil();
+  // Writes the list as an .xlsx file to the chosen path; an empty path does nothing.
+  void excelKaydet(const QString& chosen);
   void satirEkle();
   void satirSil();
   void sabitKiymetAra();

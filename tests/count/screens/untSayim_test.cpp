@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
 #include <QPushButton>
@@ -50,9 +51,17 @@ class TestTFrmSayim : public QObject {
     QCOMPARE(screen.sayimListesi()->item(0)->text(), QString("30/06/2005"));
     QCOMPARE(screen.grid()->rowCount(), 2);
     QCOMPARE(screen.grid()->item(1, 1)->text(), QString("Araç"));
-    QVERIFY(!screen.excelButonu()->isEnabled());
+    QVERIFY(screen.excelButonu()->isEnabled());
     screen.show();
     screen.grab().save("/tmp/count_untSayim.png");
+  }
+
+  void theListIsSavedAsASpreadsheet() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    test::TempDir dir;
+    screen.excelKaydet(QString::fromStdString(dir.str() + "/sayim"));
+    QVERIFY(QFileInfo(QString::fromStdString(dir.str() + "/sayim.XLSX")).size() > 0);
+    QCOMPARE(prompter_.last(), std::string("Sayım listesi kaydedildi: ") + dir.str() + "/sayim.XLSX");
   }
 
   void theBoxMarksTheLineAndClosingSavesAndTransfers() {
