@@ -11,6 +11,7 @@
 
 #include "data/kart_repository.h"
 #include "fixtures/data_root.h"
+#include "fixtures/files.h"
 #include "fixtures/process.h"
 #include "users/user_admin.h"
 
@@ -20,20 +21,8 @@
 
 namespace {
 
-void setEnv(const char* name, const std::string& value) {
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using orv::test::slurp;
+using orv::test::setEnv;
 
 struct CliRun {
   int code = -1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/files.h"
 #include "fixtures/process.h"
 #include "reports/report_fixture.h"
 
@@ -16,12 +17,7 @@
 namespace orv::test {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using orv::test::slurp;
 
 class CliReport : public ::testing::Test {
  protected:
