@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
@@ -51,10 +53,12 @@ class TestPrvAmortismanListesi : public QObject {
 
   void withoutADateNothingIsBuilt() {
     TfrmRapAmortismanListesi w(session_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QString shown;
     QTimer::singleShot(50, [&shown] {
       if (QWidget* box = QApplication::activeModalWidget()) {
-        shown = box->findChild<QLabel*>("qt_msgbox_label") ? box->findChild<QLabel*>("qt_msgbox_label")->text() : QString();
+        if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
         box->close();
       }
     });
