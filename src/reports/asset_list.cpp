@@ -2,10 +2,10 @@
 #include "reports/asset_list.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "common/codes.h"
 #include "common/turkish.h"
+#include "reports/grouped_build.h"
 
 namespace orv::reports {
 namespace {
@@ -178,24 +178,12 @@ Condition assetListCondition(const AssetListCriteria& c, double traceValue) {
 
 namespace {
 
-using Descriptions = std::unordered_map<std::string, std::string>;
-
-Descriptions descriptionsOf(const CodeList& list) {
-  Descriptions d;
-  for (const std::string& entry : list) {
-    const size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    d.emplace(entry.substr(0, eq), leftChars(entry.substr(eq + 1), 100));
-  }
-  return d;
-}
-
 class AssetListBuilder {
  public:
   AssetListBuilder(int type, const AssetListSettings& settings)
       : specs_(columnSpecs(type)), summed_(assetListSummedColumns(type)),
         settings_(settings), table_(assetListColumns(type)), totals_(specs_.size(), 0.0) {
-    for (int i = 0; i < 4; ++i) descriptions_[i] = descriptionsOf(settings.specialLists[i]);
+    for (int i = 0; i < 4; ++i) descriptions_[i] = codeDescriptions(settings.specialLists[i]);
     hasGrandTotal_ = !summed_.empty();
   }
 

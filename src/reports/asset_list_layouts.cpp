@@ -291,6 +291,7 @@ class AssetListGraphic : public GraphicLayout {
         }
         case RowKind::PageEnd: drawClosing(pen, row, true); break;
         case RowKind::GrandTotal:
+        case RowKind::GroupTotal:
         case RowKind::Data: drawData(pen, row); break;
       }
     }

@@ -9,6 +9,7 @@
 #include "common/result.h"
 #include "data/session.h"
 #include "reports/asset_list.h"
+#include "reports/depreciation_list.h"
 
 namespace orv::reports {
 
@@ -32,5 +33,11 @@ const ReportInfo* findReport(const std::string& name);
 // (a code's position in its list); a bad value gives a Turkish message naming the criterion.
 Status setAssetListCriterion(AssetListCriteria& criteria, const std::string& name,
                              const std::string& value, const Session& session);
+
+// Sets one criterion of a depreciation list: the asset list's department, code, special-code,
+// purchase-date, method, kind and period criteria, plus `date` (the depreciation date),
+// `revaluation` (revalued, not-revalued) and `summary` (0 or 1).
+Status setDepreciationListCriterion(DepreciationListCriteria& criteria, const std::string& name,
+                                    const std::string& value, const Session& session);
 
 }  // namespace orv::reports

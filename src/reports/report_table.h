@@ -31,6 +31,7 @@ enum class RowKind : char {
   GrandTotal = '5',   // "GENEL TOPLAM :" and the final totals
   Blank = '2',        // an empty line
   Rule = '3',         // a horizontal rule
+  GroupTotal = '4',   // the totals of a closed group (department or code level)
 };
 
 std::string rowKindText(RowKind kind);  // "" for data rows, else the marker letter

@@ -65,6 +65,7 @@ TfrmMain::TfrmMain(orv::Session& session, Options options, QWidget* parent)
             "dxDoviz", "dxYeniTablo", "dxKart", "dxMuhasebelesme", "dxAmortisman",
             "dxTarihOnay", "dxServis01", "dxServis02", "dxServis03", "mnYtlCevrim",
             "dxliste001"};
+  built_.insert({"dxliste002", "dxliste003", "dxliste006"});   // the depreciation lists
   if (!options_.manualFile.empty())
     built_.insert({"dxyardimkul", "dxicindekiler", "dxkonutarama"});
   buildActions();

@@ -36,6 +36,7 @@
 #include "depreciation/screens/UntTarihOnaylama.h"
 #include "depreciation/screens/UntTopluAmortisman.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
+#include "reports/screens/untPrvAmortismanListesi.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ void TfrmMain::connectCommands() {
   });
   on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
+  on("dxliste002", [this] { TfrmPrvAmortismanListesi(session_, this).exec(); });
+  on("dxliste003", [this] { TfrmPrvAmortisman1Listesi(session_, this).exec(); });
+  on("dxliste006", [this] { TfrmPrvMaliyet(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });

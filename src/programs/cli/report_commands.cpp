@@ -7,6 +7,7 @@
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
 #include "reports/asset_list.h"
+#include "reports/depreciation_list.h"
 #include "reports/criteria_text.h"
 #include "reports/table_export.h"
 #include "reports/screens/report_painter.h"
@@ -17,7 +18,8 @@ namespace {
 using namespace orv::reports;
 
 const char* const kRunUsage =
-    "report run asset-list --company FİRMA [--type 0..6] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
+    "report run asset-list|depreciation-revalued|depreciation-plain|depreciation-by-cost --company FİRMA "
+    "[--type N] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
 
 Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
   const std::string ext = fileExtension(path);
@@ -37,15 +39,58 @@ Status writeOutput(const PreparedReport& report, const Session& session, const s
   return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
 }
 
-Status readCriteria(const ParsedArgs& args, const Session& session, AssetListCriteria& criteria) {
+// Applies every --set NAME=VALUE through the report's criterion setter.
+template <typename Criteria, typename Setter>
+Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& criteria, Setter set) {
   for (const auto& [name, value] : args.options) {
     if (name != "set") continue;
     const size_t eq = value.find('=');
     if (eq == std::string::npos) return Status::error("--set ÖLÇÜT=DEĞER biçiminde verilmelidir: " + value);
-    if (Status s = setAssetListCriterion(criteria, value.substr(0, eq), value.substr(eq + 1), session); !s)
-      return s;
+    if (Status s = set(criteria, value.substr(0, eq), value.substr(eq + 1), session); !s) return s;
   }
   return Status::ok();
+}
+
+Result<PreparedReport> assetListReport(const ParsedArgs& args, const Session& session, int type) {
+  AssetListCriteria criteria;
+  criteria.listType = type;
+  if (Status s = readCriteria(args, session, criteria, setAssetListCriterion); !s) return s;
+  SilentPrompter quiet;
+  auto built = buildAssetList(*session.companyDb, criteria, AssetListSettings::of(session), quiet);
+  if (!built) return built.status();
+  auto table = std::make_shared<const ReportTable>(std::move(built->table));
+  return prepareAssetList(type, table, layoutContext(session));
+}
+
+Result<PreparedReport> depreciationReport(const ParsedArgs& args, const Session& session, DepreciationList list,
+                                          int type) {
+  DepreciationListCriteria criteria;
+  criteria.grouping = type;
+  if (Status s = readCriteria(args, session, criteria, setDepreciationListCriterion); !s) return s;
+  SilentPrompter quiet;
+  auto built = buildDepreciationList(*session.companyDb, list, criteria, DepreciationListSettings::of(session), quiet);
+  if (!built) return built.status();
+  auto table = std::make_shared<const ReportTable>(std::move(built->table));
+  const DepreciationHeading heading{criteria.date, revaluationRateAt(session.parameterDb.get(), criteria.date),
+                                    criteria.summary && list != DepreciationList::ByCost};
+  return prepareDepreciationList(list, table, layoutContext(session), heading);
+}
+
+Result<PreparedReport> buildReport(const std::string& name, const ParsedArgs& args, const Session& session, int type) {
+  static const std::pair<const char*, DepreciationList> depreciationLists[] = {
+      {"depreciation-revalued", DepreciationList::Revalued},
+      {"depreciation-plain", DepreciationList::Plain},
+      {"depreciation-by-cost", DepreciationList::ByCost}};
+  if (name == "asset-list") return assetListReport(args, session, type);
+  for (const auto& [listName, list] : depreciationLists)
+    if (name == listName) return depreciationReport(args, session, list, type);
+  return Status::error("Bilinmeyen rapor: " + name);
+}
+
+// The highest --type of each report: the asset list's layouts, the cost-based list's groupings.
+int maxType(const std::string& report) {
+  if (report == "asset-list") return kAssetListTypes - 1;
+  return report == "depreciation-by-cost" ? kGroupLevel2 : 0;
 }
 
 int runReport(Context& ctx) {
@@ -53,26 +98,23 @@ int runReport(Context& ctx) {
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company") || !args->has("output"))
     return reportUsage(ctx, kRunUsage);
-  if (!findReport(args->words[0]))
-    return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + args->words[0]));
-  AssetListCriteria criteria;
+  const std::string name = args->words[0];
+  if (!findReport(name)) return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + name));
+  int type = 0;
   if (args->has("type")) {
-    const std::string type = args->option("type");
-    if (type.size() != 1 || type[0] < '0' || type[0] > '6')
-      return reportFailure(ctx, Status::error("--type 0 ile 6 arasında olmalıdır: " + type));
-    criteria.listType = type[0] - '0';
+    const std::string text = args->option("type");
+    const int last = maxType(name);
+    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + last)
+      return reportFailure(ctx, Status::error("--type 0 ile " + std::to_string(last) + " arasında olmalıdır: " + text));
+    type = text[0] - '0';
   }
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = readCriteria(*args, *session, criteria); !s) return reportFailure(ctx, s);
-  SilentPrompter quiet;
-  auto built = buildAssetList(*session->companyDb, criteria, AssetListSettings::of(*session), quiet);
-  if (!built) return reportFailure(ctx, built.status());
-  auto table = std::make_shared<const ReportTable>(std::move(built->table));
-  const PreparedReport report = prepareAssetList(criteria.listType, table, layoutContext(*session));
+  const Result<PreparedReport> report = buildReport(name, *args, *session, type);
+  if (!report) return reportFailure(ctx, report.status());
   const std::string output = args->option("output");
-  if (Status s = writeOutput(report, *session, output); !s) return reportFailure(ctx, s);
-  ctx.out << output << ": " << table->rowCount() << " satır.\n";
+  if (Status s = writeOutput(*report, *session, output); !s) return reportFailure(ctx, s);
+  ctx.out << output << ": " << report->table->rowCount() << " satır.\n";
   return 0;
 }
 
