@@ -32,6 +32,7 @@ CalcDropDown::CalcDropDown(double start, FormatSettings fs, QWidget* parent)
   keypad->setSpacing(2);
   addKeypad(keypad, 0, [this](Key key) { press(key); });
   layout->addLayout(keypad);
+  setFixedWidth(230);  // a small keypad under the box
   calc_.showValue(start);
   display_->setText(QString::fromStdString(calc_.displayText()));
 }

@@ -67,8 +67,9 @@ TfrmHesapFonksiyonlar::TfrmHesapFonksiyonlar(db::Database& db, const Formula& cu
   layout->addLayout(body);
   auto* buttons = new QDialogButtonBox;
   auto* transferButton = buttons->addButton("Bu Fonksiyonu &Aktar", QDialogButtonBox::AcceptRole);
-  buttons->addButton("&Vazgeç", QDialogButtonBox::RejectRole);
-  transferButton->setAutoDefault(false);
+  auto* cancel = buttons->addButton("&Vazgeç", QDialogButtonBox::RejectRole);
+  transferButton->setAutoDefault(false);  // Enter stays in the boxes
+  cancel->setAutoDefault(false);
   connect(buttons, &QDialogButtonBox::accepted, this, &TfrmHesapFonksiyonlar::transfer);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -8,6 +8,13 @@
 
 #include "assets/screens/card_widgets.h"
 #include "calculator/screens/ORVANCalculator.h"
+#include "calculator/screens/untHesapFonksiyonlar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include "data/catalogue.h"
 #include "data/ini_file.h"
 #include "fixtures/files.h"
@@ -164,6 +171,31 @@ class TestTfrmCalculator : public QObject {
     QCOMPARE(again.calculator().memory(), 2.5);
   }
 
+  void functionListAddsAFormulaAndHandsItToTheKey() {
+    TfrmHesapFonksiyonlar list(*db_, {}, nullptr, &prompter_);
+    QVERIFY(!list.findChildren<QLabel*>().isEmpty());
+    QCOMPARE(list.findChildren<QLabel*>().first()->text(), QString("Tanımsız Fonksiyon !..."));
+    list.newFormula();
+    list.nameEdit()->setText("Yarısı");
+    list.formulaEdit()->setPlainText("EKRAN/2");
+    list.show();
+    screenshot(list, "calculator-functions");
+    list.transfer();
+    QCOMPARE(list.result(), int(QDialog::Accepted));
+    QCOMPARE(list.chosen().ADI, std::string("Yarısı"));
+    const auto stored = findFormula(*db_, list.chosen().ULAS);
+    QVERIFY(stored);
+    QCOMPARE(stored->FONK, std::string("EKRAN/2"));
+
+    TfrmHesapFonksiyonlar again(*db_, list.chosen(), nullptr, &prompter_);
+    QCOMPARE(again.nameEdit()->text(), QString("Yarısı"));  // opened on the key's formula
+    again.nameEdit()->clear();
+    again.transfer();  // a formula needs a name: refused, the dialog stays
+    QCOMPARE(prompter_.messages.back().second, std::string("Fonksiyonun adını giriniz."));
+    QVERIFY(again.result() != int(QDialog::Accepted));
+    QVERIFY(deleteFormula(*db_, list.chosen().ULAS));
+  }
+
   void amountBoxKeypadKeys() {
     TORVANCalc box;
     box.setSeparators('.', ',');
@@ -198,6 +230,17 @@ class TestTfrmCalculator : public QObject {
     QTest::keyClicks(box.dropDown(), "+1");
     QTest::keyClick(box.dropDown(), Qt::Key_Escape);
     QCOMPARE(box.text(), QString("300"));
+  }
+
+  void gridCellsOfTheGivenColumnsGetTheAmountBox() {
+    QStandardItemModel model(1, 2);
+    CalcDelegate delegate({1}, FormatSettings{});
+    QWidget parent;
+    const QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> amount(delegate.createEditor(&parent, option, model.index(0, 1)));
+    std::unique_ptr<QWidget> plain(delegate.createEditor(&parent, option, model.index(0, 0)));
+    QVERIFY(qobject_cast<TORVANCalc*>(amount.get()));
+    QVERIFY(!qobject_cast<TORVANCalc*>(plain.get()));
   }
 
   void cardAmountBoxTakesTheDropDownValue() {
