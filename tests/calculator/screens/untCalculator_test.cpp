@@ -131,6 +131,10 @@ class TestTfrmCalculator : public QObject {
     calc.convert(1);
     QCOMPARE(calc.calculator().display(), 20.0);
     QCOMPARE(calc.calculator().tape().back(), std::string("?TL Doviz Değeri : 20.00"));
+    calc.button("M+")->click();
+    calc.button("±")->click();
+    calc.show();
+    screenshot(calc, "calculator-currency");  // blue notes, "M", a negative display in red
   }
 
   void withoutDataCurrencyAndFunctionKeysAreDisabled() {
