@@ -25,6 +25,7 @@
 #include "app/shell_texts.h"
 #include "companies/companies.h"
 #include "assets/screens/asset_views.h"
+#include "calculator/screens/untCalculator.h"
 #include "companies/screens/untFirma.h"
 #include "companies/screens/untFirmaSec.h"
 #include "count/screens/untSayim.h"
@@ -104,6 +105,10 @@ void TfrmMain::connectCommands() {
     orv::depreciation::ytlCevrimBaslat(
         session_, prompter, orv::Date::today(),
         orv::depreciation::cevrimProgramYolu(options_.programFolder), startDetached);
+  });
+  built_.insert("dxhizmet01");
+  on("dxhizmet01", [this] {
+    TfrmCalculator::run(CalculatorContext::of(session_, options_.configFolder), 0, 0, this);
   });
   on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
