@@ -148,7 +148,8 @@ TEST(VoucherSearchKeys, NumberJournalAndDateKeys) {
   EXPECT_EQ(tarihYazimi("05.0", U'3', '.'), "05.03.");
   EXPECT_EQ(tarihYazimi("05", U'/', '.'), "05.");
   EXPECT_EQ(tarihAramaAnahtari("05.", "12.03.2005", '.'), Date::fromYMD(2005, 3, 5));
-  EXPECT_EQ(tarihAramaAnahtari("05.04.", "12.03.2005", '.'), Date::fromYMD(2005, 4, 5));
+  EXPECT_EQ(tarihAramaAnahtari("05.04", "12.03.2005", '.'), Date::fromYMD(2005, 4, 5));
+  EXPECT_FALSE(tarihAramaAnahtari("05.04.", "12.03.2005", '.'));   // six characters: as typed
   EXPECT_EQ(tarihAramaAnahtari("05.04.2006", "12.03.2005", '.'), Date::fromYMD(2006, 4, 5));
   EXPECT_FALSE(tarihAramaAnahtari("31.02.", "12.03.2005", '.'));
 }
