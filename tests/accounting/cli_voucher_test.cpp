@@ -221,4 +221,14 @@ TEST_F(CliVoucher, TwoProcessesAddingTheSameAccountLeaveOneAccountAndOneWinner) 
   EXPECT_EQ(query(root_.root(), "SELECT COALESCE(DURUM, 0) FROM LOCK WHERE SIRA = 2"), "0\n");
 }
 
+TEST_F(CliVoucher, AUserWithoutRight750CannotAddAnAccount) {
+  ASSERT_EQ(cli({"user", "add", "veli", "--full-name", "Veli Ali"}, false).exitCode, 0);
+  const auto r = test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root_.root(), "--user", "veli", "accounting",
+                                   "account", "add", "--company", "ACME", "2530102", "--name", "Yeni"},
+                                  "gizli\n", env());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Yetkili Değilsiniz"), std::string::npos) << r.err;
+  EXPECT_EQ(query(root_.parent() + "/MUHKUR/MUH/2025", "SELECT COUNT(*) FROM HESAP WHERE Hesap_No = '2530102'"), "0\n");
+}
+
 }  // namespace
