@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -14,9 +15,11 @@
 #include "accounting/folders.h"
 #include "accounting/screens/UntYeniHesap.h"
 #include "accounting/screens/untHesapDurumu.h"
+#include "app/screen_settings.h"
 #include "app/screens/message_prompter.h"
 #include "common/codes.h"
 #include "common/turkish.h"
+#include "data/aliases.h"
 #include "data/locks.h"
 
 using namespace orv;
@@ -26,6 +29,11 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The grid font is kept in DEM002.INI, section TfrmHesapArama, keys FontName and FontSize.
+QSettings placement() {
+  return QSettings(q(app::settingsFile(configFolder(), app::kPlacementFile2)), QSettings::IniFormat);
+}
 
 }  // namespace
 
@@ -68,6 +76,11 @@ TfrmHesapArama::TfrmHesapArama(Session& session, db::Database& year, const QStri
   grid_->verticalHeader()->hide();
   grid_->setStyleSheet("QTableView::item:selected { background: red; color: white; font-weight: bold; }");
   grid_->installEventFilter(this);
+  QSettings settings = placement();
+  QFont font = grid_->font();
+  if (settings.contains("TfrmHesapArama/FontName")) font.setFamily(settings.value("TfrmHesapArama/FontName").toString());
+  if (settings.value("TfrmHesapArama/FontSize").toInt() > 0) font.setPointSize(settings.value("TfrmHesapArama/FontSize").toInt());
+  grid_->setFont(font);
   connect(grid_, &QTableView::doubleClicked, this, &TfrmHesapArama::choose);
   layout->addWidget(grid_, 1);
   auto* line = new QHBoxLayout;
@@ -111,6 +124,13 @@ TfrmHesapArama::TfrmHesapArama(Session& session, db::Database& year, const QStri
 }
 
 TfrmHesapArama::~TfrmHesapArama() = default;
+
+void TfrmHesapArama::done(int result) {
+  QSettings settings = placement();
+  settings.setValue("TfrmHesapArama/FontName", grid_->font().family());
+  settings.setValue("TfrmHesapArama/FontSize", grid_->font().pointSize());
+  TfrmGenMain::done(result);
+}
 
 QString TfrmHesapArama::displayCode(const std::string& code) const {
   const char sep = session_.company.accountGroupSeparator;

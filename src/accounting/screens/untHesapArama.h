@@ -42,6 +42,7 @@ class TfrmHesapArama : public TfrmGenMain {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;   // stores the grid font
 
  private:
   void reload(const QString& keepCode);

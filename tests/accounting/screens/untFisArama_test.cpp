@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "accounting/accounting_fixture.h"
+#include "fixtures/files.h"
 #include "accounting/generation.h"
 #include "accounting/screens/UntFisPreview.h"
 #include "accounting/screens/UntMuhasebeEntegre.h"
@@ -45,6 +46,7 @@ class TestTfrmFisArama : public QObject {
  private slots:
   void init() {
     acc_ = std::make_unique<test::AccountingRoot>();
+    test::setEnv("ORVDEMIRBAS_CONFIG", acc_->root.parent() + "/config");   // screen settings stay in the test
     session_ = acc_->session();
     prompter_ = test::RecordingPrompter();
     acc_->addRow(session_, "100", 1000, 500, 800);

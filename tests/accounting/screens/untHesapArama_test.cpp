@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "accounting/accounting_fixture.h"
+#include "fixtures/files.h"
 #include "accounting/screens/UntYeniHesap.h"
 #include "accounting/screens/untHesapDurumu.h"
 #include "assets/screens/untKart.h"
@@ -56,6 +57,7 @@ class TestTfrmHesapArama : public QObject {
  private slots:
   void init() {
     acc_ = std::make_unique<test::AccountingRoot>();
+    test::setEnv("ORVDEMIRBAS_CONFIG", acc_->root.parent() + "/config");   // screen settings stay in the test
     session_ = acc_->session();
     session_.rights = {750, 1026, 1028, 1030};
     prompter_ = test::RecordingPrompter();
@@ -83,6 +85,18 @@ class TestTfrmHesapArama : public QObject {
     QTest::keyClick(search.grid(), Qt::Key_Return);
     QCOMPARE(search.result(), int(QDialog::Accepted));
     QCOMPARE(search.chosen(), QString("5220101"));
+  }
+
+  void theGridFontIsKeptForTheNextSearch() {
+    {
+      TfrmHesapArama search(session_, *year_, "", nullptr, &prompter_);
+      QFont font = search.grid()->font();
+      font.setPointSize(15);
+      search.grid()->setFont(font);
+      search.reject();
+    }
+    TfrmHesapArama again(session_, *year_, "", nullptr, &prompter_);
+    QCOMPARE(again.grid()->font().pointSize(), 15);
   }
 
   void insertOpensANewAccountThroughTheCard() {
