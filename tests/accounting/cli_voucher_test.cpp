@@ -160,4 +160,75 @@ TEST_F(CliVoucher, TwoProcessesGeneratingAtOnceBookEachRowOnce) {
   EXPECT_EQ(query(root_.root(), "SELECT COALESCE(DURUM, 0) FROM LOCK WHERE SIRA = 1"), "0\n");
 }
 
+TEST_F(CliVoucher, TheWrittenVouchersAreListedByDateAndDescriptionAndShownBalanced) {
+  addCards(1, 1000, 500, 800);
+  ASSERT_EQ(cli({"voucher", "generate", "--company", "ACME", "--date", "2025-12-31", "--description",
+                 "Yıl sonu amortismanı"}).exitCode, 0);
+  const auto list = cli({"voucher", "list", "--company", "ACME", "--from", "2025-12-01", "--to", "2025-12-31",
+                         "--description", "yıl SONU"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(lines(list.out),
+            (std::vector<std::string>{"FisNo,YevmiyeNo,Fis_Cinsi,Tarih,Aciklama1,Aciklama2,Toplam_Borc,Toplam_Alacak",
+                                      "000001,2,D,2025-12-31,Yıl sonu amortismanı,,1000,1000",
+                                      "000002,3,D,2025-12-31,Yıl sonu amortismanı,,700,700"}));
+  const auto none = cli({"voucher", "list", "--company", "ACME", "--to", "2025-12-30"});
+  ASSERT_EQ(none.exitCode, 0) << none.err;
+  EXPECT_EQ(lines(none.out).size(), 1u);
+
+  const auto show = cli({"voucher", "show", "--company", "ACME", "2"});
+  ASSERT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_EQ(lines(show.out),
+            (std::vector<std::string>{
+                "Fiş No: 000002  Mahsup Fişi  Tarih: 2025-12-31  Yevmiye No: 3  Belge No: SabitKıymet",
+                "  Yıl sonu amortismanı", "SiraNo,Hesap_No,Hesap_Adi,Aciklama,Borc,Alacak",
+                "1,253.01.01,Tesis Makine,Torna Yeniden Değerleme,700,0",
+                "2,257.01.01,Birikmiş Amortisman,Torna Yeniden Değerleme,0,200",
+                "3,522.01.01,Yeniden Değerleme Fonu,Torna Yeniden Değerleme,0,500",
+                "Toplam Borç: 700  Toplam Alacak: 700  Bakiye: 0"}));
+  const auto missing = cli({"voucher", "show", "--company", "ACME", "77"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("77 Nolu Fiş Bulunamadı."), std::string::npos);
+}
+
+TEST_F(CliVoucher, AnAccountIsAddedWithItsMissingParentAndABadCodeIsRefused) {
+  const auto add = cli({"accounting", "account", "add", "--company", "ACME", "253.02.01", "--name", "Taşıtlar"});
+  ASSERT_EQ(add.exitCode, 0) << add.err;
+  EXPECT_EQ(add.out, "Hesap açıldı: 253.02\nHesap açıldı: 253.02.01\n");
+  const std::string year = root_.parent() + "/MUHKUR/MUH/2025";
+  EXPECT_EQ(query(year, "SELECT Hesap_No || ' ' || Root_Hesap || ' ' || Duzey || ' ' || AltKontrol || ' ' || Hesap_Adi "
+                        "FROM HESAP WHERE Hesap_No LIKE '25302%' ORDER BY Hesap_No"),
+            "25302 253 2 1 Taşıtlar\n2530201 25302 3 0 Taşıtlar\n");
+  const auto bad = cli({"accounting", "account", "add", "--company", "ACME", "253.01.0123", "--name", "Uzun"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("Lütfen Hesap Kodu Girişinizi Kontrol Ediniz!"), std::string::npos);
+  const auto again = cli({"accounting", "account", "add", "--company", "ACME", "2530201", "--name", "Yine"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("Girdiğiniz Hesap Kodu Önceden Oluşturulmuştur!"), std::string::npos);
+}
+
+TEST_F(CliVoucher, TwoProcessesAddingTheSameAccountLeaveOneAccountAndOneWinner) {
+  test::ProcessResult a, b;
+  auto add = [&] { return cli({"accounting", "account", "add", "--company", "ACME", "6000101", "--name", "Kasa"}); };
+  std::thread first([&] { a = add(); });
+  std::thread second([&] { b = add(); });
+  first.join();
+  second.join();
+  EXPECT_EQ((a.exitCode == 0) + (b.exitCode == 0), 1) << a.err << b.err;
+  EXPECT_NE((a.exitCode == 0 ? b.err : a.err).find("Önceden Oluşturulmuştur"), std::string::npos) << a.err << b.err;
+  const std::string year = root_.parent() + "/MUHKUR/MUH/2025";
+  EXPECT_EQ(query(year, "SELECT COUNT(*) FROM HESAP WHERE Hesap_No IN ('600', '60001', '6000101')"), "3\n");
+  EXPECT_EQ(query(year, "SELECT COUNT(*) FROM HesapAdres WHERE Hesap_no LIKE '600%'"), "3\n");
+  EXPECT_EQ(query(root_.root(), "SELECT COALESCE(DURUM, 0) FROM LOCK WHERE SIRA = 2"), "0\n");
+}
+
+TEST_F(CliVoucher, AUserWithoutRight750CannotAddAnAccount) {
+  ASSERT_EQ(cli({"user", "add", "veli", "--full-name", "Veli Ali"}, false).exitCode, 0);
+  const auto r = test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root_.root(), "--user", "veli", "accounting",
+                                   "account", "add", "--company", "ACME", "2530102", "--name", "Yeni"},
+                                  "gizli\n", env());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Yetkili Değilsiniz"), std::string::npos) << r.err;
+  EXPECT_EQ(query(root_.parent() + "/MUHKUR/MUH/2025", "SELECT COUNT(*) FROM HESAP WHERE Hesap_No = '2530102'"), "0\n");
+}
+
 }  // namespace

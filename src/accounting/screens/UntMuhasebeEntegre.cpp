@@ -15,8 +15,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accounting/folders.h"
 #include "accounting/generation.h"
 #include "accounting/screens/candidate_model.h"
+#include "accounting/screens/untFisArama.h"
 #include "app/screens/message_prompter.h"
 #include "assets/screens/card_widgets.h"
 #include "assets/screens/code_change_panel.h"
@@ -192,7 +194,7 @@ QWidget* TFrmMuhasebeEntegre::buildVoucherPanel() {
     reject();
   });
   auto* btFis = new QPushButton(u("&Muhasebe Fişi"));
-  btFis->setEnabled(false);  // the voucher search screen is not part of this program yet
+  connect(btFis, &QPushButton::clicked, this, &TFrmMuhasebeEntegre::muhasebeFisi);
   g->addWidget(btIptal, row + 2, 0);
   g->addWidget(btFis, row + 2, 1);
   g->setRowStretch(row + 3, 1);
@@ -343,4 +345,15 @@ bool TFrmMuhasebeEntegre::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TfrmGenMain::eventFilter(watched, event);
+}
+
+void TFrmMuhasebeEntegre::muhasebeFisi() {
+  const int year = spYil_->value();
+  auto opened = openYear(session_.accounting, year);
+  if (!opened) {
+    prompter_->message(MessageKind::Warning, opened.message());
+    return;
+  }
+  TfrmFisArama search(session_, **opened, this, ownPrompter_ ? nullptr : prompter_);
+  search.exec();
 }

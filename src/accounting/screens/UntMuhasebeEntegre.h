@@ -39,6 +39,7 @@ class TFrmMuhasebeEntegre : public TfrmGenMain {
   void hicbiri();          // "&Hiçbiri"
   void tamam();            // "&Tamam"
   void fisIptal();         // "&Fiş İptal"
+  void muhasebeFisi();     // "&Muhasebe Fişi": the voucher search of the chosen year
   void toggleRow(int row); // grid Space
   bool checkVoucherYear(); // leaving "Fiş Tarihi": false after the warning
 

@@ -286,9 +286,13 @@ QWidget* TfrmKart::buildAccounts() {
     row->addWidget(addText(QString("MuhKod%1").arg(i + 1), 25));
     auto* lookup = new QPushButton("...");
     lookup->setMaximumWidth(28);
-    lookup->setEnabled(false);  // the account search comes with the accounting link
+    connect(lookup, &QPushButton::clicked, this, [this, i] { lookupAccount(i); });
     row->addWidget(lookup);
-    row->addWidget(new QLabel, 1);
+    accountNames_[i] = new QLabel;
+    row->addWidget(accountNames_[i], 1);
+    fields_[QString("MuhKod%1").arg(i + 1)]->installEventFilter(this);
+    connect(static_cast<QLineEdit*>(fields_[QString("MuhKod%1").arg(i + 1)]), &QLineEdit::editingFinished, this,
+            [this, i] { showAccountName(i); });
     form->addRow(QString::fromUtf8(captions[i]), row);
   }
   return box;

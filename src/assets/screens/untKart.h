@@ -44,6 +44,7 @@ class TfrmKart : public TfrmGenMain {
   CodeChangePanel* codeChangePanel() const { return codePanel_; }
   QString endDateText() const;
   QString totalText() const;
+  QString accountName(int field) const;
 
   // Collects the controls into the card record (the code without separators).
   void collect();
@@ -92,6 +93,9 @@ class TfrmKart : public TfrmGenMain {
   void recomputeEndDate(bool copyToFields);
   // The four account-number fields with the card's values they show and take.
   std::array<std::pair<const char*, std::string*>, 4> accountCodes();
+  // The account search of an account field ("..." or "?"), and the name of its account.
+  void lookupAccount(int field);
+  void showAccountName(int field);
   void move(bool forward);
   void cancelTransferMark(int direction);
   std::string maskedCode() const;
@@ -114,6 +118,8 @@ class TfrmKart : public TfrmGenMain {
   QLabel* total_ = nullptr;
   QLabel* endDate_ = nullptr;
   QLabel* summary_[6] = {};
+  QLabel* accountNames_[4] = {};
+  std::shared_ptr<orv::db::Database> accountingYear_;   // the linked chart of accounts, opened once
   QSpinBox* year_ = nullptr;
   CodeChangePanel* codePanel_ = nullptr;
 };

@@ -195,6 +195,7 @@ void TfrmKart::showRecord() {
   code->setText(qs(maskedCode()));
   for (auto [name, value] : accountCodes())
     static_cast<QLineEdit*>(fields_[name])->setText(qs(orv::assets::maskeliHesapKodu(session_, *value)));
+  for (int i = 0; i < 4; ++i) showAccountName(i);
   fields_["Bolum"]->setEnabled(new_);
   fields_["SabitKiymet"]->setEnabled(new_);
   total_->setText(totalText());
@@ -398,6 +399,12 @@ bool TfrmKart::eventFilter(QObject* watched, QEvent* event) {
     search();
     return true;
   }
+  for (int i = 0; i < 4; ++i)
+    if (watched == fields_.value(QString("MuhKod%1").arg(i + 1)) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == "?") {
+      lookupAccount(i);
+      return true;
+    }
   const bool summaryClick = watched == endDate_ || std::find(std::begin(summary_), std::end(summary_), watched) != std::end(summary_);
   if (summaryClick && event->type() == QEvent::MouseButtonPress && !new_) {
     recomputeEndDate(true);
