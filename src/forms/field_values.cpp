@@ -75,6 +75,14 @@ const std::map<std::string, Shown>& shownFields() {
   return fields;
 }
 
+// Field names are ASCII: "Adi" is ADI, never the Turkish ADİ.
+std::string asciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string fieldNameOf(const std::string& keyword) {
   if (keyword == "BOLUM_KOD") return "BOLUM";
   if (keyword.rfind("OZEL_KOD", 0) == 0) return "OZEL" + keyword.substr(8);
@@ -87,7 +95,7 @@ std::optional<std::string> shownFieldText(const FieldContext& c, const db::KartR
   if (kind == shownFields().end()) return std::nullopt;
   const std::string name = fieldNameOf(keyword);
   for (const auto& field : db::kartFields()) {
-    if (trUpper(field.name) != name) continue;
+    if (asciiUpper(field.name) != name) continue;
     return std::visit(
         [&](auto member) -> std::string {
           const auto& v = card.*member;
@@ -139,7 +147,7 @@ const std::map<std::string, CardText>& specialKeywords() {
 }
 
 std::string cardKeyword(const FieldContext& c, const std::string& item) {
-  const std::string keyword = trUpper(trim(item));
+  const std::string keyword = asciiUpper(trim(item));
   auto special = specialKeywords().find(keyword);
   if (special != specialKeywords().end()) return special->second(c, *c.card);
   if (auto shown = shownFieldText(c, *c.card, keyword)) return *shown;
@@ -158,7 +166,7 @@ std::string characters(std::string_view text, long long start, long long count) 
 }
 
 std::string helperValue(const FieldContext& c, std::string_view name) {
-  for (const HelperValue& h : c.helpers)
+  for (const PrintHelper& h : c.helpers)
     if (h.name == name) return formatFloat("", h.value, separators(c));
   return {};
 }
@@ -278,7 +286,7 @@ std::optional<std::string> ledgerColumn(std::string_view keyword, std::string_vi
   static const char* const kColumns[] = {"TARIH", "ILKDEGER", "DORANI", "DTUTAR", "DAMORTISMAN",
                                          "DBIRIKMISAMORTISMAN", "NETDEGERARTISI", "AMORTISMANORANI",
                                          "AMORTISMANTUTARI", "BIRIKMISAMORTISMAN", "KASADEGERI"};
-  const std::string k = trUpper(keyword);
+  const std::string k = asciiUpper(keyword);
   for (size_t i = 0; i < std::size(kColumns); ++i) {
     if (k != kColumns[i]) continue;
     std::vector<std::string> pieces = split(rowText, '@');
@@ -304,7 +312,7 @@ std::string FonksiyonDegeri(const FieldContext& c, std::string_view name, std::s
 std::string referenceValue(const FieldContext& c, std::string_view item, OtherPrefix other) {
   const size_t dot = item.find('.');
   if (dot == std::string_view::npos) return std::string(item);
-  const std::string prefix = trUpper(trim(item.substr(0, dot)));
+  const std::string prefix = asciiUpper(trim(item.substr(0, dot)));
   const std::string_view rest = item.substr(dot + 1);
   if (prefix == "S") return SistemDegeri(c, rest);
   if (prefix == "A") return KartDegeri(c, rest);

@@ -12,21 +12,16 @@
 #include "common/date.h"
 #include "data/kart_repository.h"
 #include "data/session.h"
+#include "forms/form_model.h"
 
 namespace orv::forms {
-
-// A helper formula of the loaded layout with its calculated value.
-struct HelperValue {
-  std::string name;
-  double value = 0;
-};
 
 // Everything a box's text may come from.
 struct FieldContext {
   const Session* session = nullptr;           // user, formats, separators, code lists, mask
   std::optional<db::KartRow> card;            // the card being printed; none: card keywords empty
   std::vector<std::string> ledgerRows;        // ledgerRowTexts() of the card
-  std::vector<HelperValue> helpers;
+  std::vector<PrintHelper> helpers;           // with their calculated values
   DateTime now = DateTime::now();             // the clock of the system words
   // The printer's counters. One card prints on one page: the record counter stands past that
   // one record, so "Toplam Kayıt" gives 1.

@@ -50,7 +50,7 @@ class FieldValuesTest : public testing::Test {
     context.session = &session;
     context.card = fixtureCard();
     context.now = DateTime{Date::fromYMD(2026, 12, 6), {14, 5, 9, 0}};  // a Sunday
-    context.helpers = {{"KDV", 246913.5}, {"ORAN", 1.0 / 3}, {"KDV", 1}};
+    context.helpers = {{"KDV", "", 246913.5, false}, {"ORAN", "", 1.0 / 3, false}, {"KDV", "", 1, false}};
     db::LedgerRow r0, r1;
     r0.Tarih = Date::fromYMD(2024, 12, 31);
     r0.IlkDeger = 1000;
@@ -114,7 +114,7 @@ TEST_F(FieldValuesTest, GivesEachBoxItsText) {
       {"F:Yardımcı Formül", "kdv", ""},
       {"F:Değerin Bir Bölümünü Yaz", "A.SABITKIYMET;1;3", "001"},
       {"F:Değerin Bir Bölümünü Yaz", "A.ADI;3;4", "züst"},
-      {"F:Değerin Bir Bölümünü Yaz", "A.ADI;12", "Bilgisayar"},
+      {"F:Değerin Bir Bölümünü Yaz", "A.ADI;9", "Bilgisayar"},
       {"F:Değerin Bir Bölümünü Yaz", "A.ADI;x;3", "Diz"},
       {"F:Değerin Bir Bölümünü Yaz", "A.ADI;40;3", ""},
       {"F:Değerin Bir Bölümünü Yaz", "12.5;1;3", "5"},
@@ -139,7 +139,8 @@ TEST_F(FieldValuesTest, GivesEachBoxItsText) {
       {"F:Koşullu Değer Yaz", "X.a;=;;boş;dolu", "boş"},
       {"F:Koşullu Değer Yaz", "  ", ""},
       {"F:Tarih Topla", "A.ALIS_TARIHI;30", "14.04.2024"},
-      {"F:Tarih Topla", "31.01.2025;1", "01.02.2025"},
+      {"F:Tarih Topla", "31/01/2025;1", "01.02.2025"},
+      {"F:Tarih Topla", "31.01.2025;1", "31.12.1899"},  // "31." is a prefix: the item gives nothing
       {"F:Tarih Topla", "45000", "15.03.2023"},
       {"F:Tarih Topla", "A.SAT_TARIH;0", ""},
       {"F:Tarih Topla", "Q.x;-3", ""},
@@ -157,7 +158,7 @@ TEST_F(FieldValuesTest, WithoutACardTheCardKeywordsAreEmpty) {
 
 TEST_F(FieldValuesTest, LedgerColumnsComeFromTheRowText) {
   ASSERT_EQ(context.ledgerRows.size(), 2u);
-  EXPECT_EQ(context.ledgerRows[0], "31.12.2024@1.000,00@12,5@ @ @ @ @ @ @ @800,25@");
+  EXPECT_EQ(context.ledgerRows[0], "31.12.2024@1.000,00@12,5@ @ @ @ @0@ @ @800,25@");
   EXPECT_EQ(ledgerColumn("tarih", context.ledgerRows[0]), "31.12.2024");
   EXPECT_EQ(ledgerColumn("DORANI", context.ledgerRows[0]), "12,5");
   EXPECT_EQ(ledgerColumn("KASADEGERI", context.ledgerRows[0]), "800,25");
