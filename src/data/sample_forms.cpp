@@ -1,4 +1,5 @@
-// The sample forms as rows of the form tables. Design units are hundredths of an inch.
+// The sample forms as rows of the form tables. Design units are hundredths of an inch; a
+// shape's box has a size of its own only so that the designer can show and pick it.
 #include "data/sample_forms.h"
 
 #include <string>
@@ -28,7 +29,7 @@ const std::vector<SampleBox>& handoverBoxes() {
       {150, 60, 520, 34, 2, "DEMİRBAŞ ZİMMET FORMU", "", 2, "01111", kTitle},
       {480, 110, 80, 17, 2, "Tarih :", "", 1, "00000", kBold},
       {565, 110, 105, 17, 1, "Tarih", "", 0, "00000", kPlain},
-      {100, 150, 0, 0, 3, "Dikdörtgen Çiz", "0;0;620;215;2", 0, "00000", kPlain},
+      {60, 150, 35, 17, 3, "Dikdörtgen Çiz", "40;0;660;215;2", 0, "00000", kPlain},
       {110, 160, 150, 17, 2, "Bölüm :", "", 0, "00000", kBold},
       {270, 160, 440, 17, 0, "KART", "BOLUM_KOD;-;BOLUM", 0, "00000", kPlain},
       {110, 185, 150, 17, 2, "Demirbaş Kodu :", "", 0, "00000", kBold},
@@ -55,10 +56,11 @@ const std::vector<SampleBox>& handoverBoxes() {
   return boxes;
 }
 
-// A 70 mm x 35 mm label: the paper size row, then code, name and department.
+// A 70 mm x 35 mm label: the paper size row (placed beside the label, so the designer shows
+// it), then code, name, department and custodian.
 const std::vector<SampleBox>& labelBoxes() {
   static const std::vector<SampleBox> boxes = {
-      {0, 0, 0, 0, 3, "Sayfa Boyutu", "700;350", 0, "00000", kPlain},
+      {300, 8, 90, 17, 3, "Sayfa Boyutu", "700;350", 0, "00000", kPlain},
       {8, 8, 260, 30, 0, "KART", "SABITKIYMET", 2, "01111", "Arial@#12@#0@#B@# @# "},
       {8, 44, 260, 20, 0, "KART", "ADI", 2, "00000", kPlain},
       {8, 68, 260, 18, 0, "KART", "BOLUM", 2, "00000", "Arial@#8@#0@# @# @# "},

@@ -49,6 +49,7 @@ TfrmFormListesi::TfrmFormListesi(orv::Session& session, QWidget* parent, orv::Pr
   setWindowTitle("Form Lisesi");
   forms_ = grid({"No", "Form Adı", "Türü"}, this);
   layouts_ = grid({"Basılacak Formun Adı", "Kullanılan Görüntü Dosyası", "Kullanılacak Yazıcı İsmi"}, this);
+  forms_->setColumnWidth(1, 300);
   layouts_->setColumnWidth(0, 200);
   layouts_->setColumnWidth(1, 400);
   connect(forms_, &QTableWidget::currentCellChanged, this, [this](int row) { selectForm(row); });

@@ -36,7 +36,7 @@ TfrmRaporTasarim::TfrmRaporTasarim(orv::Session& session, orv::forms::FormDesign
     : QDialog(parent), session_(session), designer_(std::move(design)) {
   if (!prompter) ownPrompter_ = std::make_unique<MessagePrompter>(this);
   prompter_ = prompter ? prompter : ownPrompter_.get();
-  setWindowTitle("Rapor Tasarımı - " + QString::fromStdString(designer_.design().layout.reportName));
+  setWindowTitle("Rapor Tasarımı - " + QString::fromStdString(designer_.design().layout.reportName) + "[*]");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   menuBar_ = new QMenuBar(this);
