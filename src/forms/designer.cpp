@@ -161,6 +161,45 @@ void Designer::removeSelected() {
   }
 }
 
+void Designer::equalizeSelected(Measure measure, int value) {
+  for (FrmAlan& b : design_.boxes) {
+    if (!b.selected || b.deleted) continue;
+    switch (measure) {
+      case Measure::Left: b.x = value; break;
+      case Measure::Top: b.y = value; break;
+      case Measure::Width: b.width = std::max(kMinBoxSize, value); break;
+      case Measure::Height: b.height = std::max(kMinBoxSize, value); break;
+    }
+    changed_ = true;
+  }
+}
+
+void Designer::shiftSelected(int dx, int dy) {
+  for (FrmAlan& b : design_.boxes) {
+    if (!b.selected || b.deleted) continue;
+    b.x += dx;
+    b.y += dy;
+    changed_ = true;
+  }
+}
+
+void Designer::selectBeyond(Side side, int x, int y) {
+  for (FrmAlan& b : design_.boxes) {
+    if (b.deleted) continue;
+    const bool beyond = side == Side::LeftOf ? b.x < x : side == Side::RightOf ? b.x > x
+                        : side == Side::Below ? b.y > y : b.y < y;
+    if (beyond) b.selected = true;
+  }
+}
+
+void Designer::shiftBelow(int y, int dy) {
+  for (FrmAlan& b : design_.boxes) {
+    if (b.deleted || b.y <= y) continue;
+    b.y += dy;
+    changed_ = true;
+  }
+}
+
 std::vector<int> Designer::targets() const {
   std::vector<int> out;
   for (int i = 0; i < static_cast<int>(design_.boxes.size()); ++i) {

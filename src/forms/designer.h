@@ -63,6 +63,18 @@ class Designer {
   void clearSelection();
   void invertSelection();
   void removeSelected();
+  // "Sol Kenarı Eşitle", "Üst Kenarları Eşitle", "Genişlikleri Eşitle", "Yükseklikleri Eşitle":
+  // every selected box takes the value; "Yatay Kaydır", "Dikey Kaydır" add units to X or Y.
+  enum class Measure { Left, Top, Width, Height };
+  void equalizeSelected(Measure measure, int value);
+  void shiftSelected(int dx, int dy);
+  // "Soldaki/Sağdaki/Alttaki/Üstteki Tüm Alanları Seç": adds every box whose left (top) edge
+  // lies left of, right of, below or above the point.
+  enum class Side { LeftOf, RightOf, Below, Above };
+  void selectBeyond(Side side, int x, int y);
+  // "Aşağıya Kaydır" / "Yukarıya Kaydır": every box whose top lies below `y` moves by `dy`.
+  void shiftBelow(int y, int dy);
+
   // The selected boxes, or the current box when none is selected (font and alignment tools).
   std::vector<int> targets() const;
 

@@ -134,3 +134,29 @@ TEST(Designer, SavingWithoutRight2053StoresNothingAndKeepsTheWork) {
 
 }  // namespace
 }  // namespace orv::forms
+
+namespace orv::forms {
+namespace {
+
+TEST(Designer, SelectionArrangingCommandsTouchOnlyTheirBoxes) {
+  Designer d = emptyDesigner();
+  d.addBox(10, 10);
+  d.addBox(50, 100);
+  d.addBox(200, 300);
+  d.selectBeyond(Designer::Side::RightOf, 40, 0);   // boxes 1 and 2
+  EXPECT_EQ(d.selectedCount(), 2);
+  d.equalizeSelected(Designer::Measure::Left, 70);
+  d.equalizeSelected(Designer::Measure::Height, 2);
+  d.shiftSelected(0, 5);
+  EXPECT_EQ(d.box(0).x, 10);
+  EXPECT_EQ(d.box(1).x, 70);
+  EXPECT_EQ(d.box(2).x, 70);
+  EXPECT_EQ(d.box(2).height, kMinBoxSize);
+  EXPECT_EQ(d.box(1).y, 105);
+  d.shiftBelow(200, -20);  // only the box whose top lies below 200
+  EXPECT_EQ(d.box(1).y, 105);
+  EXPECT_EQ(d.box(2).y, 285);
+}
+
+}  // namespace
+}  // namespace orv::forms

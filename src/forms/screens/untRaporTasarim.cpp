@@ -75,13 +75,8 @@ void TfrmRaporTasarim::buildMenus() {
   boxes->addAction("Alan Çoğalt", this, [this] { duplicateCurrent(); });
   boxes->addAction("Çoklu Alan Çoğalt", this, [this] {
     if (designer_.current() < 0) return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, "Alan Çoğaltma", "Bu alandan kaç tane çoğaltmak istiyorsunuz ?",
-                                               QLineEdit::Normal, "1", &ok);
-    if (!ok) return;
-    const int count = text.trimmed().toInt(&ok);
-    if (!ok) return prompter_->message(orv::MessageKind::Error, "Hatalı Giriş !...");
-    duplicateCurrentMany(count);
+    if (auto count = askNumber("Alan Çoğaltma", "Bu alandan kaç tane çoğaltmak istiyorsunuz ?", "1"))
+      duplicateCurrentMany(*count);
   });
   boxes->addSeparator();
   boxes->addAction("Alan Listesi", this, [this] { showBoxList(); });
@@ -93,6 +88,53 @@ void TfrmRaporTasarim::buildMenus() {
   selected->addAction("Seçimleri Kaldır", this, [this] { designer_.clearSelection(); refresh(); });
   selected->addAction("Seçimi Ters Çevir", this, [this] { designer_.invertSelection(); refresh(); });
   selected->addAction("Seçili Alanları Sil", this, [this] { removeSelected(); });
+  selected->addSeparator();
+  using Measure = orv::forms::Designer::Measure;
+  auto equalize = [this, selected](const char* caption, const char* title, const char* label, Measure m) {
+    selected->addAction(caption, this, [this, title, label, m] {
+      if (!needSelection()) return;
+      if (auto v = askNumber(title, label, "")) designer_.equalizeSelected(m, *v);
+      refresh();
+    });
+  };
+  equalize("Sol Kenarı Eşitle", "Sol Kenar Eşitleme", "Sol:", Measure::Left);
+  equalize("Üst Kenarları Eşitle", "Üst Kenar Eşitleme", "Üst:", Measure::Top);
+  equalize("Genişlikleri Eşitle", "Genişlikleri Eşitleme", "Genişlik:", Measure::Width);
+  equalize("Yükseklikleri Eşitle", "Yükseklikleri Eşitleme", "Yükseklik:", Measure::Height);
+  selected->addAction("Yatay Kaydır", this, [this] {
+    if (!needSelection()) return;
+    if (auto v = askNumber("Yatay Kaydır", "Birim:", "0")) designer_.shiftSelected(*v, 0);
+    refresh();
+  });
+  selected->addAction("Dikey Kaydır", this, [this] {
+    if (!needSelection()) return;
+    if (auto v = askNumber("Dikey Kaydır", "Birim:", "0")) designer_.shiftSelected(0, *v);
+    refresh();
+  });
+
+  QMenu* special = menuBar_->addMenu("Özel Seçim");
+  using Side = orv::forms::Designer::Side;
+  auto beyond = [this, special](const char* caption, Side side) {
+    special->addAction(caption, this, [this, side] {
+      designer_.selectBeyond(side, surface_->lastMouse().x(), surface_->lastMouse().y());
+      refresh();
+    });
+  };
+  beyond("Soldaki Tüm Alanları Seç", Side::LeftOf);
+  beyond("Sağdaki Tüm Alanları Seç", Side::RightOf);
+  beyond("Alttaki Tüm Alanları Seç", Side::Below);
+  beyond("Üstteki Tüm Alanları Seç", Side::Above);
+
+  QMenu* shift = menuBar_->addMenu("Alanları Kaydır");
+  auto shiftBelow = [this, shift](const char* caption, int sign) {
+    shift->addAction(caption, this, [this, sign] {
+      if (auto v = askNumber("Alan Kaydırma", "Kaydırma Miktarı:", "0"))
+        designer_.shiftBelow(surface_->lastMouse().y(), sign * *v);
+      refresh();
+    });
+  };
+  shiftBelow("Aşağıya Kaydır", 1);
+  shiftBelow("Yukarıya Kaydır", -1);
 
   QMenu* edit = menuBar_->addMenu("Düzen");
   QAction* lock = edit->addAction("Alanları Kilitle");
@@ -201,6 +243,16 @@ void TfrmRaporTasarim::duplicateCurrentMany(int count) {
     prompter_->message(orv::MessageKind::Warning, copies.message());
   }
   refresh();
+}
+
+std::optional<int> TfrmRaporTasarim::askNumber(const char* title, const char* label, const char* value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, value, &ok);
+  if (!ok) return std::nullopt;
+  const int number = text.trimmed().toInt(&ok);
+  if (ok) return number;
+  prompter_->message(orv::MessageKind::Error, "Hatalı Giriş !...");
+  return std::nullopt;
 }
 
 bool TfrmRaporTasarim::needSelection() {

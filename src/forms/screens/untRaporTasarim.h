@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 #include "common/prompter.h"
 #include "data/session.h"
@@ -54,6 +55,8 @@ class TfrmRaporTasarim : public QDialog {
   void refresh();
   void applyToTargets(const std::function<void(orv::forms::FrmAlan&)>& change);
   bool needSelection();
+  // A whole number asked in a dialog; "Hatalı Giriş !..." for any other text.
+  std::optional<int> askNumber(const char* title, const char* label, const char* value);
   bool confirmClose();
 
   orv::Session& session_;
