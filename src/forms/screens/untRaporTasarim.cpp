@@ -197,8 +197,8 @@ void TfrmRaporTasarim::duplicateCurrentMany(int count) {
   if (count <= 0) {
     auto slot = designer_.duplicate(c);
     if (!slot) return prompter_->message(orv::MessageKind::Warning, slot.message());
-  } else if (auto slots = designer_.duplicateMany(c, count); !slots) {
-    prompter_->message(orv::MessageKind::Warning, slots.message());
+  } else if (auto copies = designer_.duplicateMany(c, count); !copies) {
+    prompter_->message(orv::MessageKind::Warning, copies.message());
   }
   refresh();
 }
