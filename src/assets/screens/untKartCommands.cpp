@@ -25,6 +25,7 @@
 #include "common/format.h"
 #include "depreciation/ledger_editing.h"
 #include "depreciation/screens/UntKartAmortisman.h"
+#include "forms/screens/card_form_print.h"
 
 using orv::db::KartRow;
 
@@ -82,6 +83,10 @@ void TfrmKart::buildCommands() {
     (c.service ? hizmetler : islemler)->addAction(a);
     if (c.inBar) bar->addAction(a);
   }
+  orv::forms::fillCardFormsMenu(actions_["Sabit Kıymet Formları"], session_, [this](std::int64_t formId) {
+    collect();
+    orv::forms::printCardForm(this, session_, formId, kayit_.kart, *prompter_);
+  });
   QAction* saveAction = actions_["Bilgileri Kaydet"];
   saveAction->setEnabled(true);
   connect(saveAction, &QAction::triggered, this, [this] { save(); });
