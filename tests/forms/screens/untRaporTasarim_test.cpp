@@ -3,6 +3,9 @@
 // list deleting a form with its layouts.
 #include "forms/screens/untRaporTasarim.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -11,6 +14,7 @@
 #include "forms/form_store.h"
 #include "forms/screens/design_surface.h"
 #include "forms/screens/untFormListesi.h"
+#include "forms/screens/untRaporAlanSpecs.h"
 #include "forms/screens/untYardFormul.h"
 #include "users/login.h"
 
@@ -104,6 +108,28 @@ class TestTfrmRaporTasarim : public QObject {
     editor.grid()->setCurrentCell(1, 2);
     editor.calculate();
     QCOMPARE(prompter_.last(), std::string("SONUÇ:42"));
+  }
+
+  void thePropertiesFollowTheSourceAndHandTheBoxBack() {
+    forms::FrmAlan box;
+    box.alanAdi = "Alan 1";
+    box.kaynak = 0;
+    box.param1 = "KART";
+    box.param2 = "ADI";
+    box.cerceve = "1";
+    TfrmRaporAlanSpecs dialog(box, {{"KDV", "1", 0}});
+    dialog.show();
+    dialog.grab().save("/tmp/forms_untRaporAlanSpecs.png");
+    QCOMPARE(dialog.param1Label()->text(), QString("Tablo Adı:"));
+    dialog.sourceBox()->setCurrentIndex(3);
+    QCOMPARE(dialog.param1Label()->text(), QString("Fonksiyon Adı:"));
+    dialog.param1Box()->setCurrentText("Yardımcı Formül");
+    dialog.param2Edit()->setText("KDV");
+    const forms::FrmAlan back = dialog.box();
+    QCOMPARE(back.kaynak, 3);
+    QCOMPARE(back.param1, std::string("Yardımcı Formül"));
+    QCOMPARE(back.caption, std::string("F:Yardımcı Formül"));
+    QCOMPARE(back.cerceve, std::string("10000"));  // padded, style kept
   }
 
   void formSilDeletesTheFormWithItsLayoutsAndNeeds2053() {
