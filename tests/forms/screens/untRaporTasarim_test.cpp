@@ -47,35 +47,35 @@ class TestTfrmRaporTasarim : public QObject {
     screen.show();
     DesignSurface* surface = screen.surface();
 
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(200, 640));  // empty surface: the place
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(730, 200));  // empty surface: the place
     screen.addBox();
     const int box = screen.designer().current();
-    QCOMPARE(screen.designer().box(box).x, 200);
-    QCOMPARE(screen.designer().box(box).y, 640);
+    QCOMPARE(screen.designer().box(box).x, 730);
+    QCOMPARE(screen.designer().box(box).y, 200);
 
-    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(250, 648));  // inside: moves
-    QTest::mouseMove(surface, QPoint(280, 668));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(280, 668));
-    QCOMPARE(screen.designer().box(box).x, 230);
-    QCOMPARE(screen.designer().box(box).y, 660);
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(780, 208));  // inside: moves
+    QTest::mouseMove(surface, QPoint(810, 228));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(810, 228));
+    QCOMPARE(screen.designer().box(box).x, 760);
+    QCOMPARE(screen.designer().box(box).y, 220);
 
-    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(328, 675));  // bottom-right corner
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(348, 685));
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(858, 235));  // bottom-right corner
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(878, 245));
     QCOMPARE(screen.designer().box(box).width, 120);
     QCOMPARE(screen.designer().box(box).height, 27);
 
     QTest::keyClick(surface, Qt::Key_Right);
     QTest::keyClick(surface, Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(screen.designer().box(box).x, 231);
+    QCOMPARE(screen.designer().box(box).x, 761);
     QCOMPARE(screen.designer().box(box).height, 32);
-    QVERIFY(screen.statusText().startsWith("(231, 660) | (120, 32)"));
+    QVERIFY(screen.statusText().startsWith("(761, 220) | (120, 32)"));
 
     screen.grab().save("/tmp/forms_untRaporTasarim.png");
     QVERIFY(screen.save());
     QCOMPARE(prompter_.last(), std::string(forms::kDesignSavedText));
     const auto stored = forms::loadDesign(params(), layoutId).value();
     QCOMPARE(stored.boxes.size(), before + 1);
-    QCOMPARE(stored.boxes.back().x, 231);
+    QCOMPARE(stored.boxes.back().x, 761);
     QCOMPARE(stored.boxes.back().width, 120);
   }
 
