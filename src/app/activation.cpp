@@ -153,6 +153,8 @@ Status activateCompany(Session& session, const std::string& companyName, Prompte
   auto parameterDb = openFolder(folders.parameters, "paramalt", "Parametre klasörü");
   if (!parameterDb) return parameterDb.status();
   if (Status s = db::upgradeSchema(*session.rootDb, *companyDb.value(), prompter); !s) return s;
+  // Forms are optional: a parameter folder that cannot take the form tables still activates.
+  if (Status s = db::ensureFormTables(*parameterDb.value()); !s) prompter.message(MessageKind::Warning, s.message());
 
   CodeLists lists = session.codeLists;
   SistemDegerleri values = session.values;

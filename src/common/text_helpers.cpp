@@ -33,6 +33,12 @@ long long integerOfText(std::string_view text) {
   return parseWhole(text, v) ? v : 0;
 }
 
+std::optional<long long> wholeNumberOfText(std::string_view text) {
+  long long v = 0;
+  if (!parseWhole(text, v)) return std::nullopt;
+  return v;
+}
+
 std::string pad(std::string_view text, std::string_view fill, int width, PadKind kind) {
   if (width < 0) width = 0;
   const size_t w = static_cast<size_t>(width);

@@ -2,6 +2,7 @@
 // from the right, the check of a typed date, line breaks of messages and a stable hash.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace orv {
 // The whole number written in the text (blanks around it allowed, optional sign); 0 when the
 // text is no whole number or does not fit in 64 bits.
 long long integerOfText(std::string_view text);
+// The same, nullopt when the text is no whole number.
+std::optional<long long> wholeNumberOfText(std::string_view text);
 
 enum class PadKind { Left = 0, Right = 1, Both = 2 };
 

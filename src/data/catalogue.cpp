@@ -223,6 +223,21 @@ std::vector<TableDef> buildCatalogue() {
                 D("Set_date")},
                {{"ITarih", {"Tur", "Tarih"}}}});
   t.push_back({"CALCFONK", F::Parameter, {A("ULAS"), T("ADI", 30), M("FONK")}, {}});
+  // user-designed forms (docs/forms.md)
+  t.push_back({"formtop", F::Parameter, {A("ULAS"), T("FORMADI", 35), T("CINS", 10)}, {}});
+  t.push_back({"formAlt", F::Parameter,
+               {A("ULAS"), L("ULASFORMTOP"), S("LEFT"), S("TOP"), B("BaskiSekli"), T("BITMAPFILE", 80),
+                T("REPORTNAME", 50), T("DEFAULTFONT", 50), B("Aktif"), T("Printer_name", 50)},
+               {{"IULASFORMTOP", {"ULASFORMTOP"}}}});
+  t.push_back({"FrmAlan", F::Parameter,
+               {L("ULASFORMTOP"), L("ULASFORMALT"), L("X"), L("Y"), L("WIDTH"), L("HEIGHT"),
+                M("CAPTION"), M("ALANADI"), S("KAYNAK"), M("PARAM1"), M("PARAM2"), S("YONU"),
+                S("ALIGNMENT"), L("BACKGROUND"), T("CERCEVE", 5), L("YUVARLA"), T("MASKE", 10),
+                M("FONT")},
+               {{"IULASFORMTOP", {"ULASFORMTOP", "ULASFORMALT"}}}});
+  t.push_back({"FrmYard", F::Parameter,
+               {L("ULASFORMTOP"), L("ULASFORMAlt"), M("ADI"), M("FORMUL"), S("CALC_PLACE")},
+               {{"IULASFORMTOP", {"ULASFORMTOP", "ULASFORMAlt"}}}});
   addAccountingTables(t);
   return t;
 }

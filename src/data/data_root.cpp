@@ -9,6 +9,7 @@
 #include "data/catalogue.h"
 #include "data/parameters.h"
 #include "data/rows.h"
+#include "data/sample_forms.h"
 
 namespace orv::db {
 namespace fs = std::filesystem;
@@ -57,6 +58,7 @@ void buildRoot(const fs::path& root, const std::string& home) {
   Transaction tx(*db);
   createTables(*db, FolderKind::Parameter);
   fillParameterFolder(*db, home);
+  addSampleForms(*db);
   tx.commit();
 }
 

@@ -112,6 +112,23 @@ Status upgradeAtStartup(Database& root, const std::string& companyFolder, Prompt
   return upgradeCompanySchema(*company.value(), prompter);
 }
 
+Status ensureFormTables(Database& parameters) {
+  static const char* const kFormTables[] = {"formtop", "formAlt", "FrmAlan", "FrmYard"};
+  bool complete = true;
+  for (const char* name : kFormTables) complete = complete && parameters.hasTable(name);
+  if (complete) return Status::ok();  // nothing to write, also in a read-only folder
+  try {
+    Transaction tx(parameters);
+    for (const char* name : kFormTables) {
+      if (!parameters.hasTable(name)) createTable(parameters, *findTable(name, FolderKind::Parameter));
+    }
+    tx.commit();
+    return Status::ok();
+  } catch (const DbError& e) {
+    return Status::error(std::string("Form tabloları oluşturulamadı: ") + e.what());
+  }
+}
+
 Status reshapeTemporaryTable(Database& temp, std::string_view name,
                              const std::vector<ColumnSpec>& columns, Prompter& prompter) {
   const std::string stored = temp.tableName(name);

@@ -28,6 +28,10 @@ Status upgradeSchema(Database& root, Database& company, Prompter& prompter);
 // to, when that folder still holds a database (a removed company is skipped, not an error).
 Status upgradeAtStartup(Database& root, const std::string& companyFolder, Prompter& prompter);
 
+// The form tables (formtop, formAlt, FrmAlan, FrmYard) of a parameter folder made before they
+// existed: created with the catalogue's fields and indexes when missing, in one transaction.
+Status ensureFormTables(Database& parameters);
+
 // A column of a working table: its name and SQL type (both from our own code).
 struct ColumnSpec {
   std::string name;

@@ -36,6 +36,7 @@
 #include "depreciation/screens/UntServis.h"
 #include "depreciation/screens/UntTarihOnaylama.h"
 #include "depreciation/screens/UntTopluAmortisman.h"
+#include "forms/screens/untFormListesi.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
 #include "reports/screens/untPrvAmortismanListesi.h"
 
@@ -89,6 +90,8 @@ void TfrmMain::connectCommands() {
   on("dxYeniTablo", [this] { TfrmYenDeger(session_, this).exec(); });
   built_.insert("dxSayim");
   on("dxSayim", [this] { TFrmSayim(session_, this).exec(); });
+  built_.insert("dxTanimliForm");
+  on("dxTanimliForm", [this] { TfrmFormListesi(session_, this).exec(); });
   on("dxKart", [this] {
     openAssetScreens(session_, this);
     const QSignalBlocker quiet(year_);  // the asset screens may have changed the active year

@@ -26,6 +26,7 @@
 #include "common/format.h"
 #include "depreciation/ledger_editing.h"
 #include "depreciation/screens/UntKartAmortisman.h"
+#include "forms/screens/card_form_print.h"
 
 using orv::db::KartRow;
 
@@ -87,6 +88,10 @@ void TfrmKart::buildCommands() {
   calculator->setEnabled(true);
   connect(calculator, &QAction::triggered, this,
           [this] { TfrmCalculator::run(CalculatorContext::of(session_), 0, 0, this); });
+  orv::forms::fillCardFormsMenu(actions_["Sabit Kıymet Formları"], session_, [this](std::int64_t formId) {
+    collect();
+    orv::forms::printCardForm(this, session_, formId, kayit_.kart, *prompter_);
+  });
   QAction* saveAction = actions_["Bilgileri Kaydet"];
   saveAction->setEnabled(true);
   connect(saveAction, &QAction::triggered, this, [this] { save(); });

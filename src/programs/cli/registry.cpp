@@ -62,7 +62,11 @@ std::string accessNote(const std::vector<std::string>& words) {
       {{"count", "add"}, requiredLogin("10, 700 ve 710 ya da 715")},
       {{"count", "scan"}, requiredLogin("10, 700 ve 710 ya da 715")},
       {{"count", "export"}, requiredLogin("10 ve 700")},
-      {{"count", "close"}, requiredLogin("10 ve 700")}};
+      {{"count", "close"}, requiredLogin("10 ve 700")},
+      {{"form", "list"}, optionalLogin("2000 ve 2050")},
+      {{"form", "export"}, optionalLogin("2000 ve 2050")},
+      {{"form", "import"}, optionalLogin("2000, 2050 ve 2053")},
+      {{"form", "print"}, optionalLogin("20")}};
   for (const auto& [w, note] : notes)
     if (w == words) return note;
   return {};

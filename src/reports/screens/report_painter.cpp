@@ -51,9 +51,6 @@ void replayPage(QPainter& painter, const Page& page, const PageGeometry& g, doub
   painter.restore();
 }
 
-namespace {
-
-// Fonts need a GUI application; the command line has none, so one is made for the print.
 std::unique_ptr<QGuiApplication> ensureGuiApplication() {
   if (QCoreApplication::instance()) return nullptr;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -62,8 +59,6 @@ std::unique_ptr<QGuiApplication> ensureGuiApplication() {
   static char* argv[] = {name, nullptr};
   return std::make_unique<QGuiApplication>(argc, argv);
 }
-
-}  // namespace
 
 Status writeReportPdf(const PreparedReport& report, const GraphicSettings& settings,
                       const QString& path) {

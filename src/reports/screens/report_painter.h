@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QGuiApplication>
+#include <memory>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QString>
@@ -21,6 +23,10 @@ class QtMeasurer : public TextMeasurer {
 };
 
 QFont reportFont(const FontSpec& font);
+
+// Fonts need a GUI application; the command line has none, so one is made for a print and
+// ends with the returned object (nothing when the program has one).
+std::unique_ptr<QGuiApplication> ensureGuiApplication();
 
 // Draws one page; the painter's device has `deviceDpiX` x `deviceDpiY` dots per inch.
 void replayPage(QPainter& painter, const Page& page, const PageGeometry& geometry,

@@ -60,6 +60,14 @@ int pageOfText(const QString& text) {
 
 }  // namespace
 
+void PageSource::paint(QPainter& painter, const Page& page, int, double dpiX, double dpiY) const {
+  replayPage(painter, page, geometry(), dpiX, dpiY);
+}
+
+void PageSource::setUpPrinter(QPrinter& printer) const {
+  printer.setPageOrientation(geometry().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 ReportPageSource::ReportPageSource(const PreparedReport& report, const PageGeometry& g)
     : document_(graphicDocument(report, g, measurer_)) {}
 
@@ -70,6 +78,7 @@ class PageView : public QWidget {
   void show(const PageSource* source, int index, int zoom) {
     source_ = source;
     zoom_ = zoom;
+    index_ = index;
     page_ = source ? source->page(index) : Page{};
     const PageGeometry g = source ? source->geometry() : PageGeometry{};
     if (g.resX > 0 && g.resY > 0)
@@ -83,7 +92,7 @@ class PageView : public QWidget {
     p.fillRect(rect(), Qt::white);
     if (!source_) return;
     p.setRenderHint(QPainter::TextAntialiasing);
-    replayPage(p, page_, source_->geometry(), kScreenDpi * zoom_ / 100.0, kScreenDpi * zoom_ / 100.0);
+    source_->paint(p, page_, index_, kScreenDpi * zoom_ / 100.0, kScreenDpi * zoom_ / 100.0);
   }
 
  private:
@@ -91,6 +100,7 @@ class PageView : public QWidget {
   double scaleY() const { return kScreenDpi * zoom_ / 100.0 / source_->geometry().resY; }
   const PageSource* source_ = nullptr;
   Page page_;
+  int index_ = 0;
   int zoom_ = 100;
 };
 
@@ -305,7 +315,7 @@ bool Tfrmprintpreview::printPages(const QString& printerName, int from, int to, 
   printer.setDocName(QStringLiteral("ORVAN Yazılım - Raporlar"));
   bool ok = source_ && printer.isValid() && printer.logicalDpiX() > 0;
   if (ok) {
-    printer.setPageOrientation(source_->geometry().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    source_->setUpPrinter(printer);
     QPainter painter;
     ok = painter.begin(&printer);
     bool first = true;
@@ -313,7 +323,7 @@ bool Tfrmprintpreview::printPages(const QString& printerName, int from, int to, 
       if (!ok) break;
       if (!first) ok = printer.newPage();
       first = false;
-      replayPage(painter, source_->page(page - 1), source_->geometry(), printer.logicalDpiX(), printer.logicalDpiY());
+      source_->paint(painter, source_->page(page - 1), page - 1, printer.logicalDpiX(), printer.logicalDpiY());
     }
     if (painter.isActive()) ok = painter.end() && ok;
   }

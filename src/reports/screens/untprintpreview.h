@@ -21,6 +21,8 @@ class QRadioButton;
 class QGroupBox;
 class QPushButton;
 class PageView;
+class QPainter;
+class QPrinter;
 
 // Where the pages come from.
 class PageSource {
@@ -29,6 +31,11 @@ class PageSource {
   virtual int pageCount() const = 0;
   virtual orv::reports::Page page(int index) const = 0;
   virtual const orv::reports::PageGeometry& geometry() const = 0;
+  // Draws a page (`page` is what page(index) gave) on a device of the given dots per inch;
+  // sources with their own drawing (forms) override it.
+  virtual void paint(QPainter& painter, const orv::reports::Page& page, int index, double dpiX, double dpiY) const;
+  // Sets the paper and orientation on the printer of a print.
+  virtual void setUpPrinter(QPrinter& printer) const;
 };
 
 // The pages of a prepared report, drawn on demand with Qt's text widths.

@@ -1,0 +1,44 @@
+// Qt replays the drawing operations of a user-designed form on a printer, into a PDF file and
+// on the page preview. Every print sets up a printer of its own from the form's page (paper
+// size, orientation), so nothing of one form's page reaches a later print.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include "common/result.h"
+#include "forms/form_drawing.h"
+
+class QPrinter;
+
+namespace orv::forms {
+
+// Text sizes with the fonts of the replay, in dots of the form's resolution.
+class QtFormMeasurer : public FormMeasurer {
+ public:
+  int textWidth(std::string_view utf8, const OpFont& font) override;
+  int textHeight(const OpFont& font) override;
+};
+
+// The font of an operation, sized in pixels of the form's resolution. "Arial Tur" and other
+// names with a character-set suffix use the family without it.
+QFont formFont(const OpFont& font, int pixelHeight);
+
+// Stored colours are Windows colour values: red in the low byte (0x00BBGGRR).
+QColor formColor(std::uint32_t color);
+
+// Draws the page on a painter whose device has `deviceDpiX` x `deviceDpiY` dots per inch.
+void replayFormPage(QPainter& painter, const FormPage& page, double deviceDpiX, double deviceDpiY);
+
+// The page's paper (its own size, else A4) and orientation on the printer.
+void setUpFormPrinter(QPrinter& printer, const FormPage& page);
+
+// The page into a PDF file at the page's resolution.
+Status writeFormPdf(const FormPage& page, const QString& path);
+
+// The page on the named printer (empty or unknown: the default printer); the print error
+// when the printer cannot print.
+Status printFormPage(const FormPage& page, const QString& printerName);
+
+}  // namespace orv::forms

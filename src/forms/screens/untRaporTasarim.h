@@ -1,0 +1,71 @@
+// TfrmRaporTasarim ("Rapor Tasarımı"): the boxes of one layout on the design surface, with the
+// menus "Dosya", "Alanlar", "Seçili Alanlar" and "Düzen", the keys of the surface and a status
+// bar (current box position and size, mouse position, "-", lock state). Works on a copy in
+// memory; "Sakla" stores it (right 2053), closing a changed design asks first.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+#include "common/prompter.h"
+#include "data/session.h"
+#include "forms/designer.h"
+
+class DesignSurface;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+
+class TfrmRaporTasarim : public QDialog {
+  Q_OBJECT
+
+ public:
+  // prompter: where messages and questions go (message boxes when null).
+  TfrmRaporTasarim(orv::Session& session, orv::forms::FormDesign design, QWidget* parent = nullptr,
+                   orv::Prompter* prompter = nullptr);
+  ~TfrmRaporTasarim() override;
+
+  orv::forms::Designer& designer() { return designer_; }
+  DesignSurface* surface() const { return surface_; }
+  QMenuBar* menus() const { return menuBar_; }
+  QString statusText() const;  // the five panels joined by " | "
+
+  bool save();                        // "Sakla": true when stored
+  void addBox();                      // "Yeni Alan Ekle" at the last mouse position
+  void removeCurrent();               // "Alanı Sil", after the question
+  void duplicateCurrent();            // "Alan Çoğalt"
+  void duplicateCurrentMany(int count);
+  void removeSelected();              // "Seçili Alanları Sil", after the question
+  void editCurrent();                 // "Alan Özellikleri"
+  void editHelpers();                 // "Yardımcı Formüller"
+  void showBoxList();                 // "Alan Listesi"
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  bool handleKey(QKeyEvent* event);  // true when the key was used
+  void buildMenus();
+  void buildStatusBar();
+  void refresh();
+  void applyToTargets(const std::function<void(orv::forms::FrmAlan&)>& change);
+  bool needSelection();
+  // A whole number asked in a dialog; "Hatalı Giriş !..." for any other text.
+  std::optional<int> askNumber(const char* title, const char* label, const char* value);
+  bool confirmClose();
+
+  orv::Session& session_;
+  orv::forms::Designer designer_;
+  std::unique_ptr<orv::Prompter> ownPrompter_;
+  orv::Prompter* prompter_;
+  QMenuBar* menuBar_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  DesignSurface* surface_ = nullptr;
+  QLabel* panels_[5] = {};
+  QPoint mouse_;
+};
