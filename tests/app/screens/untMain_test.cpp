@@ -84,6 +84,8 @@ class MainWindowTest : public QObject {
       QCOMPARE(w.action(item.name)->isEnabled(), w.isBuilt(item.name));
     QVERIFY(w.action("dxSayim")->isEnabled());  // the count screen, F5
     QCOMPARE(w.action("dxSayim")->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(w.action("meParametreler")->isEnabled());
+    QVERIFY(w.action("dxKodTanimi")->isEnabled());
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
       w.resize(1200, 760);
       w.show();
@@ -104,6 +106,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.action("dxprghakkinda")->isEnabled());
     QVERIFY(!w.action("dxFirmaKarti")->isEnabled());
     QVERIFY(!w.action("dxhizmet02")->isEnabled());
+    QVERIFY(!w.action("meParametreler")->isEnabled());
+    QVERIFY(!w.action("dxKodTanimi")->isEnabled());
     QVERIFY(!w.yearBox()->isEnabled());
     w.closeWithoutQuestion();
     w.close();
