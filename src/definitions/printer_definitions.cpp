@@ -53,7 +53,7 @@ std::set<std::string> usedCodes(db::Database& db) {
 std::string freeCode(db::Database& db) {
   const std::set<std::string> used = usedCodes(db);
   for (int n = 1;; ++n) {
-    char code[8];
+    char code[12];
     std::snprintf(code, sizeof code, "%03d", n);
     if (!used.count(code)) return code;
   }
@@ -158,7 +158,7 @@ Status savePrinter(db::Database& db, const YaziciTanimi& p) {
   try {
     db::Transaction tx(db);
     const std::string code = p.code.empty() ? freeCode(db) : p.code;
-    if (p.current) db::clearCurrentMarks(db, db::kGroupPrinters, p.ulas);
+    if (p.current) clearCurrentMarks(db, db::kGroupPrinters, p.ulas);
     auto st = db.prepare("UPDATE paramalt SET Deger1 = ?1, Deger2 = ?2, Kod = ?3 WHERE Ulas = ?4 AND UlasParamTop = ?5");
     st.bind(1, deger1).bind(2, deger2).bind(3, code).bind(4, p.ulas).bind(5, db::kGroupPrinters).run();
     if (db.changes() == 0) return Status::error("Yazıcı tanımına ulaşılamıyor; başka bir kullanıcı silmiş olabilir.");

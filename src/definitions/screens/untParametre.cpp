@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -199,8 +200,8 @@ bool TfrmParametre::rowListKey(int key, Qt::KeyboardModifiers modifiers) {
 bool TfrmParametre::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == rows_ && rows_->state() != QAbstractItemView::EditingState &&
-        rowListKey(key->key(), key->modifiers()))
+    // keys reach the view itself only while no cell editor has the focus
+    if (watched == rows_ && rowListKey(key->key(), key->modifiers()))
       return true;
     const bool listOfDefinitions = watched == printers_->list() || watched == labels_->list();
     if (listOfDefinitions && key->key() == Qt::Key_Escape) {
