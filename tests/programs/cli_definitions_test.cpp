@@ -84,7 +84,7 @@ TEST_F(CliDefinitions, PrinterSetMakesOneCurrentAndAssignsUsers) {
     ASSERT_TRUE(db::insertRow(**params, db::table("paramalt"),
                               db::Row{{"UlasParamTop", 2LL}, {"Kod", std::string(name) == "Epson" ? "001" : "002"},
                                       {"Baslik", std::string(name)}, {"Deger1", std::string("1@")}}));
-  const auto set = cli({"printer", "set", "002", "--current", "--users", "veli,ali", "--item", "Reset=27;64;",
+  const auto set = cli({"printer", "set", "002", "--current", "--users", "VELI,ali", "--item", "Reset=27;64;",
                         "--printer", "LX300"});
   ASSERT_EQ(set.exitCode, 0) << set.err;
   const auto list = cli({"printer", "list"});

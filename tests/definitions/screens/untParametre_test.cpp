@@ -97,6 +97,7 @@ class TestTfrmParametre : public QObject {
   void downOnTheLastRowAppendsARowWrittenOnceItHasATitleAndEscapeGoesBack() {
     TfrmParametre screen(session_, nullptr, &prompter_);
     screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
     auto* rows = screen.rowView();
     rows->setFocus();
     rows->setCurrentIndex(screen.rowModel()->index(screen.rowModel()->rowCount() - 1, 0));
@@ -119,6 +120,7 @@ class TestTfrmParametre : public QObject {
     TfrmParametre screen(session_, nullptr, &prompter_);
     screen.resize(1000, 720);
     screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
     goToGroup(screen, GroupKind::Printers);
     QTest::keyClick(screen.groupView(), Qt::Key_Return);
     auto* panel = screen.printerPanel();
