@@ -133,6 +133,7 @@ QWidget* PrinterPanel::buildPanel() {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       }
   grid->addRow("Yazıcıyı Kullananlar:", users_);
+  grid->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   current_ = new QCheckBox("Geçerli Yazıcı", form);
   grid->addRow("", current_);
   return form;

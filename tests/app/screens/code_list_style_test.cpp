@@ -20,6 +20,16 @@ const QRgb kCode = qRgb(0xFF, 0xFF, 0xD9);
 const QRgb kTextSelected = qRgb(0x00, 0xFF, 0x00);
 const QRgb kText = qRgb(0xDD, 0xFF, 0xDD);
 
+// The first cell colour met from the left on the box's middle line.
+QRgb firstCellColour(QComboBox& box) {
+  const QImage face = box.grab().toImage();
+  for (int x = 0; x < face.width(); ++x) {
+    const QRgb c = face.pixel(x, face.height() / 2);
+    if (c == kCode || c == kText || c == kCodeSelected || c == kTextSelected) return c;
+  }
+  return 0;
+}
+
 // The entry drawn 300 x 20; the colours at the far left and the far right edge.
 std::pair<QRgb, QRgb> edges(const QString& entry, int style, bool selected) {
   QImage image(300, 20, QImage::Format_RGB32);
@@ -80,10 +90,12 @@ class TestCodeListStyle : public QObject {
   void theChoiceDialogWorksByKeyboardAndEscapeKeepsTheStyle() {
     TfrmComboSecenekler dialog(kCodeAndText);
     dialog.show();
-    QVERIFY(dialog.choice(kCodeAndText)->isChecked());
-    QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier);  // "Sadece &Kodlar"
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialog.choice(kCodeAndText)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QVERIFY(dialog.choice(kCodesOnly)->isChecked());
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.style(), int(kCodesOnly));
 
@@ -102,10 +114,9 @@ class TestCodeListStyle : public QObject {
     QVERIFY(dynamic_cast<CodeListDelegate*>(box.itemDelegate()));
     box.setCurrentIndex(1);
     box.resize(220, 26);
-    const QImage face = box.grab().toImage();
-    QCOMPARE(face.pixel(12, 13), kText);  // a description cell at the left: the code is not drawn
+    QCOMPARE(firstCellColour(box), kText);  // the description alone: no code cell
     setCodeListStyle(&box, kCodeAndText);
-    QCOMPARE(box.grab().toImage().pixel(12, 13), kCode);
+    QCOMPARE(firstCellColour(box), kCode);
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
       box.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/code_box.png");
       QImage list(300, 60, QImage::Format_RGB32);
