@@ -40,6 +40,9 @@ TEST_F(CliDefinitions, CodeValuesAreAddedChangedListedAndRemoved) {
   ASSERT_EQ(cli({"code", "add", "--company", "ABC", "001", "20", "--text", "Üretim"}).exitCode, 0);
   const auto changed = cli({"code", "add", "--company", "ABC", "001", "10", "--text", "Mali İşler"});
   EXPECT_EQ(changed.out, "Kod değeri değiştirildi: 10\n");
+  const auto again = cli({"code", "add", "--company", "ABC", "001", "10"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("zaten var"), std::string::npos) << again.err;
   ASSERT_EQ(cli({"code", "remove", "--company", "ABC", "001", "20"}).exitCode, 0);
   const auto list = cli({"code", "list", "--company", "ABC", "001"});
   ASSERT_EQ(list.exitCode, 0) << list.err;

@@ -230,7 +230,7 @@ LabelPanel::LabelPanel(Session& session, Prompter& prompter, bool mayChange, QWi
   list_ = definitionList(this);
   auto* btSil = button("&Sil", mayChange, this);
   auto* btEkle = button("&Ekle", mayChange, this);
-  auto* btDetay = button("&Detay", mayChange, this);
+  auto* btDetay = button("&Detay", true, this);  // showing the lines needs no right
   auto* btKaydet = button("&Kaydet", mayChange, this);
   layOut(this, list_, buildPanel(), {btSil, btEkle, btDetay, btKaydet});
   buildDetail();

@@ -63,6 +63,7 @@ int runAdd(Context& ctx) {
   auto& c = codes.value();
   const std::string& code = args->words[1];
   if (auto existing = valueOf(*c.session.parameterDb, c.header.ulas, code)) {
+    if (!args->has("text")) return reportFailure(ctx, Status::error("\"" + code + "\" kodu bu tanımda zaten var."));
     existing->aciklama = args->option("text");
     if (Status s = definitions::changeCodeValue(c.session, *existing); !s) return reportFailure(ctx, s);
     ctx.out << "Kod değeri değiştirildi: " << code << "\n";
@@ -95,7 +96,7 @@ const Registrar list{{{"code", "list"},
                       runList}};
 const Registrar add{{{"code", "add"},
                      "code add --company FİRMA KOD_TANIMI KOD [--text AÇIKLAMA]",
-                     "Kod tanımına değer ekler; kod zaten varsa açıklamasını değiştirir.",
+                     "Kod tanımına değer ekler; kod zaten varsa --text ile açıklamasını değiştirir.",
                      runAdd}};
 const Registrar remove{{{"code", "remove"},
                         "code remove --company FİRMA KOD_TANIMI KOD",

@@ -178,7 +178,7 @@ class TestTfrmParametre : public QObject {
     QCOMPARE(screen.rowView()->editTriggers(), QAbstractItemView::NoEditTriggers);
     for (auto* b : screen.printerPanel()->findChildren<QPushButton*>()) QVERIFY(!b->isEnabled());
     for (auto* b : screen.labelPanel()->findChildren<QPushButton*>())
-      if (b->text() != "T A M A M") QVERIFY(!b->isEnabled());
+      QCOMPARE(b->isEnabled(), b->text() == "T A M A M" || b->text() == "&Detay");
   }
 };
 
