@@ -24,10 +24,12 @@ std::string headerCode(db::Database& db, long long header) {
   return st.step() ? st.getText(0) : std::string();
 }
 
-long long countCards(db::Database& company, const std::string& field, const std::string& code) {
+long long countCards(db::Database& company, const CardUse& use, const std::string& value) {
   if (!company.hasTable("Kart")) return 0;
-  auto st = company.prepare("SELECT COUNT(*) FROM Kart WHERE " + db::quoteIdent(field) + " = ?1");
-  st.bind(1, code);
+  const std::string column = db::quoteIdent(use.field);
+  const std::string where = use.byDescription ? "TR_UPPER(" + column + ") = TR_UPPER(?1)" : column + " = ?1";
+  auto st = company.prepare("SELECT COUNT(*) FROM Kart WHERE " + where);
+  st.bind(1, value);
   st.step();
   return st.getInt(0);
 }
@@ -43,20 +45,20 @@ std::vector<std::string> companiesSharingParameters(const Session& session) {
   return names;
 }
 
-// The refusal when cards of a company use the code; ok when none does.
-Status checkUnused(Session& session, long long header, const std::string& code, const char* verb) {
-  const std::string field = cardFieldOf(headerCode(*session.parameterDb, header));
-  if (field.empty() || code.empty()) return Status::ok();
+// The refusal when cards of a company carry `value` (a code, or for custodians a
+// description) in the header's card field; ok when none does.
+Status checkUnused(Session& session, const CardUse& use, const std::string& value, const char* verb) {
+  if (use.field.empty() || trim(value).empty()) return Status::ok();
   auto refusal = [&](long long count, const std::string& company) {
-    return Status::error("\"" + code + "\" kodu " + company + " firmasının " + std::to_string(count) +
+    return Status::error("\"" + value + "\" " + company + " firmasının " + std::to_string(count) +
                          " sabit kıymet kartında kullanılıyor; " + verb + ".");
   };
   if (session.companyDb)
-    if (long long n = countCards(*session.companyDb, field, code)) return refusal(n, session.company.name);
+    if (long long n = countCards(*session.companyDb, use, value)) return refusal(n, session.company.name);
   for (const std::string& name : companiesSharingParameters(session)) {
     auto company = db::Database::open(db::companyFolderOf(session.rootFolder, name), db::Database::Mode::MustExist);
     if (!company) continue;  // a missing folder has no cards
-    if (long long n = countCards(*company.value(), field, code)) return refusal(n, name);
+    if (long long n = countCards(*company.value(), use, value)) return refusal(n, name);
   }
   return Status::ok();
 }
@@ -97,11 +99,12 @@ std::vector<KodDegeri> listCodeValues(db::Database& db, long long header) {
   return list;
 }
 
-std::string cardFieldOf(const std::string& headerCode) {
-  static const char* fields[] = {"Bolum", "Ozel1", "Ozel2", "Ozel3", "Ozel4", "Zimmet"};
-  for (int i = 0; i < 6; ++i)
-    if (headerCode == "00" + std::to_string(i + 1)) return fields[i];
-  return "";
+CardUse cardUseOf(const std::string& headerCode) {
+  static const char* fields[] = {"Bolum", "Ozel1", "Ozel2", "Ozel3", "Ozel4"};
+  for (int i = 0; i < 5; ++i)
+    if (headerCode == "00" + std::to_string(i + 1)) return {fields[i], false};
+  if (headerCode == "006") return {"Zimmet", true};
+  return {};
 }
 
 Result<long long> addCodeValue(Session& session, long long header, const KodDegeri& value) {
@@ -129,8 +132,13 @@ Status changeCodeValue(Session& session, const KodDegeri& value) {
     if (!old) return Status::error("Kod değerine ulaşılamıyor; başka bir kullanıcı silmiş olabilir.");
     const long long header = old->first;
     if (Status s = checkValue(db, header, value); !s) return s;
-    if (old->second.kodu != value.kodu)
-      if (Status s = checkUnused(session, header, old->second.kodu, "kodu değiştirilemez"); !s) return s;
+    const CardUse use = cardUseOf(headerCode(db, header));
+    const std::string& oldKept = use.byDescription ? old->second.aciklama : old->second.kodu;
+    const std::string& newKept = use.byDescription ? value.aciklama : value.kodu;
+    if (oldKept != newKept)
+      if (Status s = checkUnused(session, use, oldKept, use.byDescription ? "açıklaması değiştirilemez" : "kodu değiştirilemez");
+          !s)
+        return s;
     return db::updateRows(db, kodAlt(), db::Row{{"Ulas", value.ulas}},
                           db::Row{{"Kodu", value.kodu}, {"Aciklama", value.aciklama}})
         .status();
@@ -145,7 +153,9 @@ Status removeCodeValue(Session& session, long long ulas) {
     auto& db = *session.parameterDb;
     const auto old = readValue(db, ulas);
     if (!old) return Status::ok();  // already gone
-    if (Status s = checkUnused(session, old->first, old->second.kodu, "silinemez"); !s) return s;
+    const CardUse use = cardUseOf(headerCode(db, old->first));
+    const std::string& kept = use.byDescription ? old->second.aciklama : old->second.kodu;
+    if (Status s = checkUnused(session, use, kept, "silinemez"); !s) return s;
     return db::deleteRows(db, kodAlt(), db::Row{{"Ulas", ulas}}).status();
   } catch (const db::DbError& e) {
     return Status::error(std::string("Kod değeri silinemedi: ") + e.what());

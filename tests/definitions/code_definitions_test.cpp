@@ -83,14 +83,16 @@ TEST_F(CodeValues, ACodeCardsUseIsNeitherRemovedNorRenamedButItsTextMayChange) {
   EXPECT_EQ(values[0].aciklama, "Mali İşler");
 }
 
-TEST_F(CodeValues, CardsOfAnotherCompanySharingTheParametersKeepTheirCode) {
+TEST_F(CodeValues, CustodianNamesOnCardsOfAnotherCompanySharingTheParametersStay) {
   const long long custodians = findCodeHeader(*s_.parameterDb, "006")->ulas;
   const long long a = add("Z1", "Ali Veli", custodians);
   Session other = root_.session("XYZ");
-  addCard(*other.companyDb, db::Row{{"Zimmet", std::string("Z1")}});
-  const Status s = removeCodeValue(s_, a);
-  ASSERT_FALSE(s);
-  EXPECT_NE(s.message().find("XYZ"), std::string::npos) << s.message();
+  addCard(*other.companyDb, db::Row{{"Zimmet", std::string("ALİ VELİ")}});  // cards keep the name
+  const Status removed = removeCodeValue(s_, a);
+  ASSERT_FALSE(removed);
+  EXPECT_NE(removed.message().find("XYZ"), std::string::npos) << removed.message();
+  EXPECT_FALSE(changeCodeValue(s_, {a, "Z1", "Ali Veli Kaya"}));
+  EXPECT_TRUE(changeCodeValue(s_, {a, "Z2", "Ali Veli"}));  // the code is not on the cards
 }
 
 TEST_F(CodeValues, CodesOfHeadersNoCardFieldTakesAreFreeToGo) {
