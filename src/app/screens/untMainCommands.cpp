@@ -30,7 +30,9 @@
 #include "companies/screens/untFirmaSec.h"
 #include "count/screens/untSayim.h"
 #include "data/parameters.h"
+#include "definitions/screens/UntKodTanimla.h"
 #include "definitions/screens/untDoviz.h"
+#include "definitions/screens/untParametre.h"
 #include "definitions/screens/untYenDeger.h"
 #include "depreciation/currency_conversion.h"
 #include "depreciation/screens/UntServis.h"
@@ -88,6 +90,13 @@ void TfrmMain::connectCommands() {
   on("dxhizmet02", [this] { Tfrmtakvim(this).exec(); });
   on("dxDoviz", [this] { TfrmDoviz(session_, this).exec(); });
   on("dxYeniTablo", [this] { TfrmYenDeger(session_, this).exec(); });
+  built_.insert({"meParametreler", "dxKodTanimi"});
+  on("meParametreler", [this] {
+    TfrmParametre(session_, this).exec();
+    const QSignalBlocker quiet(year_);  // the reload may have changed the active year
+    year_->setValue(session_.values.depreciationYear);
+  });
+  on("dxKodTanimi", [this] { TFrmKodTanimla(session_, this).exec(); });
   built_.insert("dxSayim");
   on("dxSayim", [this] { TFrmSayim(session_, this).exec(); });
   built_.insert("dxTanimliForm");

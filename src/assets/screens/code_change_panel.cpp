@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/screens/code_list_style.h"
 #include "common/codes.h"
 
 namespace {
@@ -31,6 +32,7 @@ QString assetInputMask(const orv::Session& session) {
 }
 
 void fillCodeBox(QComboBox* box, const std::vector<std::string>& entries) {
+  orv::screens::enableCodeListStyles(box, orv::screens::codeListStyle(box));
   box->clear();
   for (const auto& e : entries) box->addItem(QString::fromStdString(e));
 }

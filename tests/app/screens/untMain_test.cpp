@@ -85,6 +85,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.action("dxSayim")->isEnabled());  // the count screen, F5
     QCOMPARE(w.action("dxSayim")->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(w.action("dxhizmet01")->isEnabled());  // the calculator, Alt+H
+    QVERIFY(w.action("meParametreler")->isEnabled());
+    QVERIFY(w.action("dxKodTanimi")->isEnabled());
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
       w.resize(1200, 760);
       w.show();
@@ -105,6 +107,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.action("dxprghakkinda")->isEnabled());
     QVERIFY(!w.action("dxFirmaKarti")->isEnabled());
     QVERIFY(!w.action("dxhizmet02")->isEnabled());
+    QVERIFY(!w.action("meParametreler")->isEnabled());
+    QVERIFY(!w.action("dxKodTanimi")->isEnabled());
     QVERIFY(!w.yearBox()->isEnabled());
     w.closeWithoutQuestion();
     w.close();
