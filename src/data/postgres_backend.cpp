@@ -131,6 +131,27 @@ struct Link {
   }
 };
 
+std::string asciiLower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The catalogue's table and field of a name in any case (ASCII only: trUpper would make
+// "adi" "ADİ").
+const TableDef* catalogueTable(std::string_view name) {
+  const std::string folded = asciiLower(std::string(name));
+  for (const auto& t : allTables())
+    if (asciiLower(t.name) == folded) return &t;
+  return nullptr;
+}
+
+const FieldDef* catalogueField(const TableDef& t, std::string_view name) {
+  const std::string folded = asciiLower(std::string(name));
+  for (const auto& f : t.fields)
+    if (asciiLower(f.name) == folded) return &f;
+  return nullptr;
+}
+
 // Result column names come back folded to lower case; the program reads them in the spelling
 // of its catalogue or of the statement.
 class ColumnNames {
@@ -151,14 +172,10 @@ class ColumnNames {
     if (auto s = spelling_.find(folded); s != spelling_.end() && s->second != folded) return s->second;
     for (const auto& t : allTables()) {
       if (!spelling_.count(asciiLower(t.name))) continue;
-      if (const FieldDef* f = t.field(folded)) return f->name;
+      if (const FieldDef* f = catalogueField(t, folded)) return f->name;
     }
     if (auto s = spelling_.find(folded); s != spelling_.end()) return s->second;
     return folded;
-  }
-  static std::string asciiLower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
   }
 
  private:
@@ -239,7 +256,7 @@ class PgStatement final : public StatementImpl {
     for (; i < sql.size() && sql[i] != '(' && sql[i] != ' '; ++i)
       if (sql[i] != '"') name += sql[i];
     if (const size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
-    return findTable(name) != nullptr;
+    return catalogueTable(name) != nullptr;
   }
 
   void set(int i, std::optional<std::string> value, Oid type) {
@@ -255,7 +272,12 @@ class PgStatement final : public StatementImpl {
     auto found = link_.prepared.find(key);
     if (found != link_.prepared.end()) return found->second;
     const std::string name = "orv" + std::to_string(link_.prepared.size() + 1);
-    link_.check(PQprepare(link_.conn, name.c_str(), sql_.text.c_str(), sql_.parameters, types_.data()));
+    try {
+      link_.check(PQprepare(link_.conn, name.c_str(), sql_.text.c_str(), sql_.parameters, types_.data()));
+    } catch (const DbError& e) {
+      if (e.cause() != DbError::Cause::Other) throw;
+      throw DbError("SQL hazırlanamadı (" + sql_.text.substr(0, 80) + "): " + e.what());
+    }
     return link_.prepared.emplace(key, name).first->second;
   }
 
@@ -333,7 +355,7 @@ class PgConnection final : public ConnectionImpl {
     st.bindText(1, schema_);
     st.bindText(2, name.empty() ? std::string_view(" ") : name);
     if (!st.step()) return {};
-    const TableDef* t = findTable(name);
+    const TableDef* t = catalogueTable(name);
     return t ? t->name : st.getText(0);
   }
 
@@ -345,10 +367,10 @@ class PgConnection final : public ConnectionImpl {
                               "WHERE a.attrelid = to_regclass(?1) AND a.attnum > 0 AND NOT a.attisdropped "
                               "AND a.attname <> 'rowid' ORDER BY a.attnum"),
                    "");
-    st.bindText(1, quoted(schema_) + "." + quoted(ColumnNames::asciiLower(storedTable)));
-    const TableDef* t = findTable(storedTable);
+    st.bindText(1, quoted(schema_) + "." + quoted(asciiLower(storedTable)));
+    const TableDef* t = catalogueTable(storedTable);
     while (st.step()) {
-      const FieldDef* f = t ? t->field(st.getText(0)) : nullptr;
+      const FieldDef* f = t ? catalogueField(*t, st.getText(0)) : nullptr;
       cols.push_back({f ? f->name : st.getText(0), st.getText(1)});
     }
     return cols;
@@ -359,7 +381,7 @@ class PgConnection final : public ConnectionImpl {
                    toPostgres("SELECT i.indisunique FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
                               "WHERE i.indrelid = to_regclass(?1) AND c.relname = lower(?2)"),
                    "");
-    st.bindText(1, quoted(schema_) + "." + quoted(ColumnNames::asciiLower(storedTable.empty() ? " " : storedTable)));
+    st.bindText(1, quoted(schema_) + "." + quoted(asciiLower(storedTable.empty() ? " " : storedTable)));
     st.bindText(2, index);
     if (!st.step()) return std::nullopt;
     return st.getInt(0) != 0;
@@ -369,7 +391,7 @@ class PgConnection final : public ConnectionImpl {
     const auto a = parseServerAddress(folder);
     if (!a || a->connection != link_->address.connection)
       throw DbError("Farklı sunucudaki ya da sunucuda olmayan klasör birlikte açılamaz: " + folder);
-    aliases_[ColumnNames::asciiLower(alias)] = a->schema;
+    aliases_[asciiLower(alias)] = a->schema;
   }
 
   void begin() override {

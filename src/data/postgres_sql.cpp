@@ -88,6 +88,23 @@ class Rewriter {
     return name;
   }
 
+  // After "IS": whether a parameter follows, directly or after NOT (SQLite's null-safe
+  // comparison "x IS ?", "x IS NOT ?").
+  size_t skipSpace(size_t k) const {
+    while (k < sql_.size() && std::isspace(static_cast<unsigned char>(sql_[k]))) ++k;
+    return k;
+  }
+  bool parameterAt(size_t k) const { k = skipSpace(k); return k < sql_.size() && sql_[k] == '?'; }
+  void nullSafeComparison() {
+    if (parameterAt(i_)) return emit("IS NOT DISTINCT FROM");
+    const size_t k = skipSpace(i_);
+    if (upper(sql_.substr(k, 3)) == "NOT" && k + 3 < sql_.size() && !isWordChar(sql_[k + 3]) && parameterAt(k + 3)) {
+      i_ = k + 3;
+      return emit("IS DISTINCT FROM");
+    }
+    emit("IS");
+  }
+
   bool followedByDot() const { return i_ < sql_.size() && sql_[i_] == '.'; }
 
   // An identifier, quoted or not: an attached folder's alias, or a name folded to lower case.
@@ -121,6 +138,7 @@ class Rewriter {
     if (previous == "BEGIN" && (up == "IMMEDIATE" || up == "EXCLUSIVE" || up == "DEFERRED")) return dropTrailingSpace();
     if (previous == "INSERT" && up == "OR") return skipOrIgnore();
     if (up == "USER") return identifier(std::string(w));
+    if (up == "IS") return nullSafeComparison();
     if (up == "IFNULL") return emit("COALESCE");
     if (ddl_) return typeWord(up, w);
     emit(w);

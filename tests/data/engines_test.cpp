@@ -194,6 +194,7 @@ TEST(PostgresSql, RewritesTheDifferencesOfTheDialects) {
       {"SELECT \"Ulas\" FROM Kart WHERE Adi = ? AND x = ?", "SELECT \"ulas\" FROM Kart WHERE Adi = $1 AND x = $2"},
       {"UPDATE LOCK SET SAAT = ?1 WHERE SIRA = ?2 AND SAAT <> '?1 \"X\"'", "UPDATE LOCK SET SAAT = $1 WHERE SIRA = $2 AND SAAT <> '?1 \"X\"'"},
       {"BEGIN IMMEDIATE", "BEGIN"},
+      {"DELETE FROM t WHERE a IS ?1 AND b IS NOT ? AND c IS NULL", "DELETE FROM t WHERE a IS NOT DISTINCT FROM $1 AND b IS DISTINCT FROM $2 AND c IS NULL"},
       {"SELECT IFNULL(User, '') FROM FisTop", "SELECT COALESCE(\"user\", '') FROM FisTop"},
       {"INSERT OR IGNORE INTO t (a) VALUES (?)", "INSERT INTO t (a) VALUES ($1) ON CONFLICT DO NOTHING"},
       {"CREATE TABLE w (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER, x REAL, d DATE)",
