@@ -187,7 +187,7 @@ class PgConnection;
 class PgStatement final : public StatementImpl {
  public:
   PgStatement(Link& link, std::string schema, PostgresSql sql, std::string_view original)
-      : link_(link), schema_(std::move(schema)), sql_(std::move(sql)), names_(original) {
+      : link_(link), schema_(std::move(schema)), sql_(std::move(sql)), original_(original), names_(original) {
     values_.resize(sql_.parameters);
     types_.assign(sql_.parameters, 0);
     if (sql_.insert && sql_.text.find(" RETURNING ") == std::string::npos && insertsIntoCatalogue(original)) {
@@ -283,7 +283,7 @@ class PgStatement final : public StatementImpl {
 
   void execute() {
     reset();
-    if (!sql_.readOnly && Database::writeFaultFor(sql_.text)) throw serverError(nullptr, nullptr, link_.address.server);
+    if (!sql_.readOnly && Database::writeFaultFor(original_)) throw serverError(nullptr, nullptr, link_.address.server);
     link_.ensureConnected();
     link_.useSchema(schema_);
     std::vector<const char*> values;
@@ -305,6 +305,7 @@ class PgStatement final : public StatementImpl {
   Link& link_;
   std::string schema_;
   PostgresSql sql_;
+  std::string original_;   // as the caller wrote it, for the fault hook of the tests
   ColumnNames names_;
   std::vector<std::optional<std::string>> values_;
   std::vector<Oid> types_;

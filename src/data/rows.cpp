@@ -70,7 +70,7 @@ std::string whereClause(const Row& criteria, int firstParam) {
     (void)v;
     s += (s.empty() ? "" : " AND ") + quoteIdent(name) + " IS ?" + std::to_string(n++);
   }
-  return s.empty() ? "1" : s;
+  return s.empty() ? "1 = 1" : s;
 }
 
 std::string selectSql(const TableDef& t) { return "SELECT * FROM " + quoteIdent(t.name); }
