@@ -198,7 +198,10 @@ class PgStatement final : public StatementImpl {
   ~PgStatement() override { PQclear(result_); }
 
   void bindNull(int i) override { set(i, std::nullopt, 0); }
-  void bindInt(int i, long long v) override { set(i, std::to_string(v), kInt8); }
+  // Integers go untyped, so that the server takes the type the place needs (an int4
+  // argument of a function has no implicit cast from bigint); doubles typed, so that
+  // "? * 2" stays a double.
+  void bindInt(int i, long long v) override { set(i, std::to_string(v), 0); }
   void bindDouble(int i, double v) override {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", v);

@@ -231,3 +231,31 @@ TEST(PostgresServer, AddressWithoutFolderIsTheRootDATA) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PostgresServer, LostConnectionRollsBackAndTheNextWorkConnectsAgain) {
+  test::EngineFolder folder(Engine::PostgreSQL);
+  ORV_SKIP_WITHOUT_ENGINE(folder);
+  auto db = folder.open();
+  auto admin = folder.open();
+  db->exec("CREATE TABLE t (a INTEGER)");
+  auto pid = db->prepare("SELECT pg_backend_pid()");
+  ASSERT_TRUE(pid.step());
+  try {
+    Transaction tx(*db);
+    db->exec("INSERT INTO t VALUES (1)");
+    admin->prepare("SELECT pg_terminate_backend(?1)").bind(1, pid.getInt(0)).run();
+    db->exec("INSERT INTO t VALUES (2)");
+    tx.commit();
+    FAIL() << "the lost connection went unnoticed";
+  } catch (const DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("Veritabanı sunucusuyla bağlantı kesildi"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("geri alındı"), std::string::npos);
+    EXPECT_TRUE(e.passes());
+  }
+  db->exec("INSERT INTO t VALUES (3)");
+  EXPECT_EQ(joined(db->prepare("SELECT a FROM t")), "3");
+}
+
+}  // namespace
