@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "data/data_root.h"
 #include "data/database.h"
+#include "data/integrity_check.h"
 #include "data/postgres_sql.h"
 #include "data/rows.h"
 #include "fixtures/engine_folder.h"
@@ -181,6 +182,15 @@ TEST_P(Engines, AFailingRootCreationLeavesNothing) {
   EXPECT_NE(s.message().find("Hiçbir şey yazılmadı"), std::string::npos);
   EXPECT_FALSE(isDataRoot(root));
   EXPECT_FALSE(Database::existsIn(templateFolder(root)));
+}
+
+TEST_P(Engines, IntegrityCheckOfAFolderPasses) {
+  ORV_SKIP_WITHOUT_ENGINE(folder);
+  auto db = folder.open();
+  createTables(*db, FolderKind::Root);
+  const IntegrityReport report = checkFolderDatabase(folder.str());
+  EXPECT_EQ(report.code, kCheckFine);
+  EXPECT_TRUE(report.problems.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Engines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
