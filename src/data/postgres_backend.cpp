@@ -403,7 +403,21 @@ class PgConnection final : public ConnectionImpl {
     ++link_->depth;
   }
   void commit() override {
-    link_->run(link_->depth == 1 ? "COMMIT" : "RELEASE SAVEPOINT orv_" + std::to_string(link_->depth - 1));
+    if (link_->depth > 1) {
+      link_->run("RELEASE SAVEPOINT orv_" + std::to_string(link_->depth - 1));
+    } else {
+      // The server answers COMMIT of a transaction in which a statement failed with a
+      // rollback, not an error: that is a failed save, never a success.
+      link_->ensureConnected();
+      PGresult* r = link_->check(PQexec(link_->conn, "COMMIT"));
+      const bool rolledBack = std::strcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+      PQclear(r);
+      if (rolledBack) {
+        link_->depth = 0;
+        throw DbError("Veritabanı sunucusu işlemi geri aldı (işlemdeki bir komut başarısız oldu): " +
+                      link_->address.server);
+      }
+    }
     --link_->depth;
   }
   void rollback() noexcept override {

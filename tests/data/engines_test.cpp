@@ -63,6 +63,24 @@ TEST_P(Engines, TransactionRollsBackUnlessCommittedAndInnerOneIsASavepoint) {
   EXPECT_EQ(joined(db->prepare("SELECT a FROM t ORDER BY a")), "2");
 }
 
+TEST_P(Engines, CommitAfterACaughtFailureNeverReportsSuccessForLostRows) {
+  ORV_SKIP_WITHOUT_ENGINE(folder);
+  auto db = folder.open();
+  db->exec("CREATE TABLE t (a INTEGER UNIQUE)");
+  db->exec("INSERT INTO t VALUES (1)");
+  bool committed = false;
+  try {
+    Transaction tx(*db);
+    db->exec("INSERT INTO t VALUES (2)");
+    EXPECT_THROW(db->exec("INSERT INTO t VALUES (1)"), DbError);
+    tx.commit();
+    committed = true;
+  } catch (const DbError&) {
+  }
+  // SQLite keeps the transaction after a failed statement; PostgreSQL loses it and must say so.
+  EXPECT_EQ(joined(db->prepare("SELECT a FROM t ORDER BY a")), committed ? "1,2" : "1");
+}
+
 TEST_P(Engines, TurkishOrderAndUpperCase) {
   ORV_SKIP_WITHOUT_ENGINE(folder);
   auto db = folder.open();
