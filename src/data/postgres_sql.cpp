@@ -46,6 +46,7 @@ class Rewriter {
     const std::string head = firstWords(sql, 2);
     ddl_ = head == "CREATE TABLE" || head == "ALTER TABLE";
     const std::string first = firstWords(sql, 1);
+    index_ = head == "CREATE INDEX" || firstWords(sql, 3) == "CREATE UNIQUE INDEX";
     out_.readOnly = first == "SELECT" || first == "WITH" || first == "VALUES";
     out_.insert = first == "INSERT";
   }
@@ -57,8 +58,14 @@ class Rewriter {
       else if (c == '"') identifier(readQuoted());
       else if (c == '?') parameter();
       else if (isWordStart(c)) word();
-      else out_.text += sql_[i_++];
+      else if (c == '(') openParen();
+      else if (c == ')') closeParen();
+      else if (c == ',' && ordering_ && depth_ == orderDepth_) {
+        endOrderItem();
+        out_.text += sql_[i_++];
+      } else out_.text += sql_[i_++];
     }
+    if (ordering_) endOrderItem();
     if (ignoreConflicts_) out_.text += " ON CONFLICT DO NOTHING";
     return std::move(out_);
   }
@@ -118,6 +125,45 @@ class Rewriter {
     out_.text += quoted(folded);
   }
 
+  // SQLite puts NULL (blank text, the zero date) first in ascending order, PostgreSQL last:
+  // every item of an ORDER BY, and of an index (so that the index serves the order), gets
+  // SQLite's place of NULL unless it names its own.
+  void openParen() {
+    out_.text += sql_[i_++];
+    ++depth_;
+    if (index_ && depth_ == 1 && !ordering_) startOrdering();
+  }
+  void closeParen() {
+    if (ordering_ && depth_ == orderDepth_) {
+      endOrderItem();
+      ordering_ = false;
+    }
+    --depth_;
+    out_.text += sql_[i_++];
+  }
+  void startOrdering() {
+    ordering_ = true;
+    orderDepth_ = depth_;
+    descending_ = nullsGiven_ = false;
+  }
+  void endOrderItem() {
+    if (!nullsGiven_) {
+      dropTrailingSpace();
+      out_.text += descending_ ? " NULLS LAST" : " NULLS FIRST";
+    }
+    descending_ = nullsGiven_ = false;
+  }
+  // A word inside an ORDER BY list: its direction, or the end of the list.
+  void orderWord(const std::string& up) {
+    if (up == "DESC") descending_ = true;
+    if (up == "NULLS") nullsGiven_ = true;
+    if (depth_ == orderDepth_ && (up == "LIMIT" || up == "OFFSET")) {
+      endOrderItem();
+      ordering_ = false;
+      out_.text += ' ';
+    }
+  }
+
   void parameter() {
     ++i_;
     size_t start = i_;
@@ -134,6 +180,11 @@ class Rewriter {
     const std::string up = upper(w);
     const std::string previous = previous_;
     previous_ = up;
+    if (ordering_) orderWord(up);
+    if (previous == "ORDER" && up == "BY") {
+      emit(w);
+      return startOrdering();
+    }
     if (followedByDot() && aliases_.count(lower(w))) return identifier(std::string(w));
     if (previous == "BEGIN" && (up == "IMMEDIATE" || up == "EXCLUSIVE" || up == "DEFERRED")) return dropTrailingSpace();
     if (previous == "INSERT" && up == "OR") return skipOrIgnore();
@@ -182,6 +233,12 @@ class Rewriter {
   size_t i_ = 0;
   bool ddl_ = false;
   bool ignoreConflicts_ = false;
+  bool index_ = false;
+  int depth_ = 0;
+  bool ordering_ = false;
+  int orderDepth_ = 0;
+  bool descending_ = false;
+  bool nullsGiven_ = false;
   std::string previous_;
   PostgresSql out_;
 };

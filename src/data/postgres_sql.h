@@ -21,6 +21,7 @@ struct PostgresSql {
 //   names without regard to case; USER (a column of the accounting tables) stays a column;
 // - ALIAS.table of an attached folder becomes "schema".table (ALIASES: lower-case alias ->
 //   schema name);
+// - every ORDER BY item and index column gets SQLite's place of NULL (first when ascending);
 // - SQLite's null-safe "x IS ?" and "x IS NOT ?" become IS [NOT] DISTINCT FROM;
 // - BEGIN IMMEDIATE/EXCLUSIVE/DEFERRED is a plain BEGIN; IFNULL is COALESCE;
 //   INSERT OR IGNORE is INSERT ... ON CONFLICT DO NOTHING;
