@@ -241,7 +241,7 @@ Result<MuhasebelestirmeSonucu> runLocked(Session& s, Prompter& p, const FisIsteg
   try {
     auto year = db::Database::open(folder, db::Database::Mode::MustExist);
     if (!year) return refuse(p, MessageKind::Error, year.message());
-    (*year)->prepare("ATTACH DATABASE ?1 AS dem").bind(1, s.companyDb->filePath()).run();
+    (*year)->attach(s.companyDb->folder(), "dem");
     db::Transaction tx(**year);
     const std::vector<Aday> rows = stillAsChosen(**year, chosen);
     out.atlanan = static_cast<int>(chosen.size() - rows.size());

@@ -2,6 +2,8 @@
 // data, parameter and year folders.
 #include "data/catalogue.h"
 
+#include <cctype>
+
 #include "common/turkish.h"
 
 namespace orv::db {
@@ -332,8 +334,61 @@ std::vector<std::string> createIndexSql(const TableDef& t) {
   return out;
 }
 
+namespace {
+
+std::string lowerAscii(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string serverType(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::AutoInc: return "BIGINT PRIMARY KEY";
+    case FieldType::LongInt:
+    case FieldType::ShortInt: return "BIGINT";
+    case FieldType::Logical: return "SMALLINT";
+    case FieldType::Number: return "DOUBLE PRECISION";
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: return "TEXT COLLATE ucs_basic";
+    case FieldType::Memo: return "TEXT";
+    case FieldType::Text: return "VARCHAR(" + std::to_string(f.width) + ") COLLATE TR";
+  }
+  return "TEXT";
+}
+
+const FieldDef* autoIncField(const TableDef& t) {
+  for (const auto& f : t.fields)
+    if (f.type == FieldType::AutoInc) return &f;
+  return nullptr;
+}
+
+// On a server every table has a column rowid in the order of insertion, as SQLite's own:
+// the auto-increment field where there is one. Its sequence is numbered by a trigger that
+// also keeps it ahead of ids written explicitly.
+std::vector<std::string> createServerTableSql(const TableDef& t) {
+  std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdent(t.name) + " (";
+  for (const auto& f : t.fields) sql += quoteIdent(f.name) + " " + serverType(f) + ", ";
+  const FieldDef* id = autoIncField(t);
+  if (!id) return {sql + "rowid BIGINT GENERATED ALWAYS AS IDENTITY)"};
+  const std::string column = lowerAscii(id->name);
+  const std::string sequence = lowerAscii(t.name) + "_" + column + "_seq";
+  return {sql + "rowid BIGINT GENERATED ALWAYS AS (" + quoteIdent(id->name) + ") STORED)",
+          "CREATE SEQUENCE IF NOT EXISTS " + quoteIdent(sequence),
+          "CREATE OR REPLACE TRIGGER " + quoteIdent(lowerAscii(t.name) + "_autoinc") + " BEFORE INSERT ON " +
+              quoteIdent(t.name) + " FOR EACH ROW EXECUTE FUNCTION public.orv_autoinc('" + column + "', '" +
+              sequence + "')"};
+}
+
+}  // namespace
+
 void createTable(Database& db, const TableDef& t) {
-  db.exec(createTableSql(t));
+  if (db.engine() == Engine::PostgreSQL) {
+    if (!db.hasTable(t.name))
+      for (const auto& sql : createServerTableSql(t)) db.exec(sql);
+  } else {
+    db.exec(createTableSql(t));
+  }
   for (const auto& sql : createIndexSql(t)) db.exec(sql);
 }
 

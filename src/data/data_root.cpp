@@ -10,6 +10,7 @@
 #include "data/parameters.h"
 #include "data/rows.h"
 #include "data/sample_forms.h"
+#include "data/server_address.h"
 
 namespace orv::db {
 namespace fs = std::filesystem;
@@ -33,33 +34,69 @@ std::unique_ptr<Database> openOrThrow(const fs::path& folder) {
   return std::move(r).value();
 }
 
+std::unique_ptr<Database> openBesideOrThrow(const Database& shared, const std::string& folder) {
+  auto r = Database::openBeside(shared, folder);
+  if (!r) throw DbError(r.message());
+  return std::move(r).value();
+}
+
 void insertOrThrow(Database& db, const char* tableName, const Row& row) {
   auto r = insertRow(db, table(tableName), row);
   if (!r) throw DbError(r.message());
 }
 
-void buildRoot(const fs::path& root, const std::string& home) {
-  fs::create_directories(root / kTemplateFolderName);
-  fs::create_directories(root / kSharedParameterFolderName);
+// The root tables, the template and the parameter folder; the template and parameter
+// databases are opened beside the root's, so on a server the caller's one transaction holds all.
+void fillRoot(Database& root, const std::string& templ, const std::string& params, const std::string& home) {
   {
-    auto db = openOrThrow(root);
-    Transaction tx(*db);
-    createTables(*db, FolderKind::Root);
-    for (long long slot : {1LL, 2LL}) insertOrThrow(*db, "LOCK", Row{{"SIRA", slot}, {"DURUM", 0LL}});
+    Transaction tx(root);
+    createTables(root, FolderKind::Root);
+    for (long long slot : {1LL, 2LL}) insertOrThrow(root, "LOCK", Row{{"SIRA", slot}, {"DURUM", 0LL}});
     tx.commit();
   }
   {
-    auto db = openOrThrow(root / kTemplateFolderName);
+    auto db = openBesideOrThrow(root, templ);
     Transaction tx(*db);
     createTables(*db, FolderKind::Company);  // parameter tables come from PARAMETRE
     tx.commit();
   }
-  auto db = openOrThrow(root / kSharedParameterFolderName);
+  auto db = openBesideOrThrow(root, params);
   Transaction tx(*db);
   createTables(*db, FolderKind::Parameter);
   fillParameterFolder(*db, home);
   addSampleForms(*db);
   tx.commit();
+}
+
+void buildRoot(const fs::path& root, const std::string& home) {
+  fs::create_directories(root / kTemplateFolderName);
+  fs::create_directories(root / kSharedParameterFolderName);
+  auto db = openOrThrow(root);
+  fillRoot(*db, (root / kTemplateFolderName).string(), (root / kSharedParameterFolderName).string(), home);
+}
+
+// A root on a database server: built in one transaction, so a failure leaves the server as it was.
+Status initServerRoot(const std::string& root, Prompter& prompter, const std::string& home) {
+  auto opened = Database::open(root);
+  if (!opened) return Status::error(opened.message() + " Hiçbir şey yazılmadı.");
+  Database& db = *opened.value();
+  if (db.hasTable("FIRMA")) {
+    prompter.message(MessageKind::Information,
+                     "Bu adreste zaten bir veri kökü var: " + root + ". Hiçbir şey değiştirilmedi.");
+    return Status::ok();
+  }
+  try {
+    if (db.hasTable("LOCK") || db.hasTable("Kart") || db.hasTable("users"))
+      return Status::error("Sunucudaki veri klasörü boş değil ve bir veri kökü değil: " + root +
+                           ". Hiçbir şey yazılmadı.");
+    Transaction tx(db);
+    fillRoot(db, templateFolder(root), sharedParameterFolder(root), home);
+    tx.commit();
+  } catch (const std::exception& e) {
+    return Status::error("Veri kökü oluşturulamadı: " + root + " (" + e.what() + "). Hiçbir şey yazılmadı.");
+  }
+  prompter.message(MessageKind::Information, "Veri kökü oluşturuldu: " + root);
+  return Status::ok();
 }
 
 std::string stagingName(const fs::path& root) {
@@ -74,11 +111,16 @@ void removeContents(const fs::path& folder) {
 
 }  // namespace
 
-std::string templateFolder(const std::string& root) { return (fs::path(root) / kTemplateFolderName).string(); }
+std::string templateFolder(const std::string& root) {
+  if (isServerAddress(root)) return serverChildFolder(root, kTemplateFolderName);
+  return (fs::path(root) / kTemplateFolderName).string();
+}
 std::string sharedParameterFolder(const std::string& root) {
+  if (isServerAddress(root)) return serverChildFolder(root, kSharedParameterFolderName);
   return (fs::path(root) / kSharedParameterFolderName).string();
 }
 std::string companyFolderOf(const std::string& root, const std::string& company) {
+  if (isServerAddress(root)) return serverSiblingFolder(root, company);
   return (normalised(root).parent_path() / company).string();
 }
 
@@ -109,6 +151,7 @@ Status initDataRoot(const std::string& rootFolder, Prompter& prompter) {
 }
 
 Status initDataRoot(const std::string& rootFolder, Prompter& prompter, const std::string& home) {
+  if (isServerAddress(rootFolder)) return initServerRoot(rootFolder, prompter, home);
   const fs::path root = normalised(rootFolder);
   const std::string shown = root.string();
   std::error_code ec;

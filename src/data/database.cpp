@@ -1,4 +1,5 @@
-// SQLite connection, statements and transactions; every error path ends in DbError.
+// Database, statements and transactions over their engine, and the SQLite engine; every
+// error path ends in DbError.
 #include "data/database.h"
 
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <mutex>
 
 #include "common/turkish.h"
+#include "data/database_backend.h"
 #include "data/sqlite_turkish.h"
 
 namespace orv::db {
@@ -66,40 +68,191 @@ DbError engineError(int resultCode, const std::string& file, const std::string& 
   }
 }
 
+// --- SQLite -------------------------------------------------------------------------------
+
+namespace {
+
+class SqliteStatement final : public StatementImpl {
+ public:
+  SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+      fail(db, "SQL hazırlanamadı (" + std::string(sql.substr(0, 80)) + ")");
+    readOnly_ = stmt_ == nullptr || sqlite3_stmt_readonly(stmt_);
+  }
+  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+  void bindNull(int i) override { check(sqlite3_bind_null(stmt_, i)); }
+  void bindInt(int i, long long v) override { check(sqlite3_bind_int64(stmt_, i, v)); }
+  void bindDouble(int i, double v) override { check(sqlite3_bind_double(stmt_, i, v)); }
+  void bindText(int i, std::string_view v) override {
+    check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+  }
+
+  bool step() override {
+    if (!readOnly_ && Database::writeFaultFor(sqlite3_sql(stmt_)))
+      throw engineError(SQLITE_IOERR, fileOf(db_), "");
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    DbError e = engineError(sqlite3_extended_errcode(db_), fileOf(db_), sqlite3_errmsg(db_));
+    sqlite3_reset(stmt_);
+    throw e;
+  }
+  void finish() override { sqlite3_reset(stmt_); }
+  void reset() override { sqlite3_reset(stmt_); }
+
+  bool isNull(int c) const override { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
+  long long getInt(int c) const override { return sqlite3_column_int64(stmt_, c); }
+  double getDouble(int c) const override { return sqlite3_column_double(stmt_, c); }
+  std::string getText(int c) const override {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+    return t ? std::string(t, sqlite3_column_bytes(stmt_, c)) : std::string();
+  }
+  int columnCount() const override { return sqlite3_column_count(stmt_); }
+  std::string columnName(int c) const override { return sqlite3_column_name(stmt_, c); }
+  Statement::Kind columnKind(int c) const override {
+    switch (sqlite3_column_type(stmt_, c)) {
+      case SQLITE_INTEGER: return Statement::Kind::Integer;
+      case SQLITE_FLOAT: return Statement::Kind::Real;
+      case SQLITE_TEXT: return Statement::Kind::Text;
+      case SQLITE_BLOB: return Statement::Kind::Blob;
+      default: return Statement::Kind::Null;
+    }
+  }
+
+ private:
+  void check(int rc) const {
+    if (rc != SQLITE_OK) fail(db_, "bind");
+  }
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  bool readOnly_ = true;
+};
+
+class SqliteConnection final : public ConnectionImpl {
+ public:
+  SqliteConnection(sqlite3* db, std::string file) : db_(db), file_(std::move(file)) {}
+  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  Engine engine() const override { return Engine::SQLite; }
+  std::string location() const override { return file_; }
+  sqlite3* sqliteHandle() const override { return db_; }
+
+  void exec(std::string_view sql) override {
+    const std::string text(sql);
+    if (Database::writeFaultFor(text)) throw engineError(SQLITE_IOERR, file_, "");
+    char* err = nullptr;
+    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      const std::string msg = err ? err : "bilinmeyen hata";
+      sqlite3_free(err);
+      throw engineError(sqlite3_extended_errcode(db_), file_, msg);
+    }
+  }
+  std::unique_ptr<StatementImpl> prepare(std::string_view sql) override {
+    return std::make_unique<SqliteStatement>(db_, sql);
+  }
+  long long lastInsertId() const override { return sqlite3_last_insert_rowid(db_); }
+  int changes() const override { return sqlite3_changes(db_); }
+
+  std::string tableName(std::string_view name) override {
+    SqliteStatement st(db_, "SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?1)");
+    st.bindText(1, name.empty() ? std::string_view(" ") : name);
+    return st.step() ? st.getText(0) : std::string();
+  }
+  std::vector<ColumnInfo> columns(const std::string& storedTable) override {
+    std::vector<ColumnInfo> cols;
+    SqliteStatement st(db_, "SELECT name, type FROM pragma_table_info(?1)");
+    st.bindText(1, storedTable.empty() ? std::string_view(" ") : storedTable);
+    while (st.step()) cols.push_back({st.getText(0), st.getText(1)});
+    return cols;
+  }
+  std::optional<bool> indexIsUnique(const std::string& storedTable, std::string_view index) override {
+    SqliteStatement st(db_, "SELECT \"unique\" FROM pragma_index_list(?1) WHERE name = ?2");
+    st.bindText(1, storedTable.empty() ? std::string_view(" ") : storedTable);
+    st.bindText(2, index);
+    if (!st.step()) return std::nullopt;
+    return st.getInt(0) != 0;
+  }
+  void attach(const std::string& folder, const std::string& alias) override {
+    SqliteStatement st(db_, "ATTACH DATABASE ?1 AS " + quoteIdent(alias));
+    st.bindText(1, (fs::path(folder) / kDatabaseFileName).string());
+    while (st.step()) {
+    }
+  }
+
+  void begin() override { exec(depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT orv_" + std::to_string(depth_)); ++depth_; }
+  void commit() override {
+    const std::string sql = depth_ == 1 ? "COMMIT" : "RELEASE orv_" + std::to_string(depth_ - 1);
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_, "COMMIT");
+    --depth_;
+  }
+  void rollback() noexcept override {
+    const std::string sql = depth_ <= 1 ? "ROLLBACK"
+                                        : "ROLLBACK TO orv_" + std::to_string(depth_ - 1) +
+                                              "; RELEASE orv_" + std::to_string(depth_ - 1);
+    sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (depth_ > 0) --depth_;
+  }
+
+ private:
+  sqlite3* db_;
+  std::string file_;
+  int depth_ = 0;
+};
+
+Result<std::unique_ptr<ConnectionImpl>> openSqliteFolder(const std::string& folder, Database::Mode mode) {
+  using R = Result<std::unique_ptr<ConnectionImpl>>;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(folder), ec)) return R::error("Veri klasörü bulunamadı: " + folder);
+  if (mode == Database::Mode::MustExist && !Database::existsIn(folder))
+    return R::error("Veri klasöründe veritabanı yok: " + folder);
+  const std::string path = (fs::path(folder) / kDatabaseFileName).string();
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  if (const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr); rc != SQLITE_OK) {
+    const std::string msg = raw ? engineError(rc, path, sqlite3_errmsg(raw)).what() : "bellek yetersiz";
+    sqlite3_close(raw);
+    return R::error("Veritabanı açılamadı: " + msg);
+  }
+  auto conn = std::make_unique<SqliteConnection>(raw, path);
+  // Another process's read or write is waited for as long as a lock slot is (about 30 s).
+  sqlite3_busy_timeout(raw, 30000);
+  registerTurkish(raw);
+  try {
+    conn->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+  } catch (const DbError& e) {
+    return R::error(std::string("Veritabanı açılamadı: ") + e.what());
+  }
+  return std::unique_ptr<ConnectionImpl>(std::move(conn));
+}
+
+}  // namespace
+
 // --- Statement ------------------------------------------------------------------------------
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-    fail(db, "SQL hazırlanamadı (" + std::string(sql.substr(0, 80)) + ")");
-  readOnly_ = stmt_ == nullptr || sqlite3_stmt_readonly(stmt_);
-}
-
-Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), readOnly_(other.readOnly_) {
-  other.stmt_ = nullptr;
-}
-
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(sqlite3* db, std::string_view sql) : impl_(std::make_unique<SqliteStatement>(db, sql)) {}
+Statement::Statement(std::unique_ptr<StatementImpl> impl) : impl_(std::move(impl)) {}
+Statement::Statement(Statement&& other) noexcept = default;
+Statement::~Statement() = default;
 
 Statement& Statement::bindNull(int i) {
-  if (sqlite3_bind_null(stmt_, i) != SQLITE_OK) fail(db_, "bind");
+  impl_->bindNull(i);
   return *this;
 }
 
 Statement& Statement::bind(int i, long long v) {
-  if (sqlite3_bind_int64(stmt_, i, v) != SQLITE_OK) fail(db_, "bind");
+  impl_->bindInt(i, v);
   return *this;
 }
 
 Statement& Statement::bind(int i, double v) {
-  if (sqlite3_bind_double(stmt_, i, v) != SQLITE_OK) fail(db_, "bind");
+  impl_->bindDouble(i, v);
   return *this;
 }
 
 Statement& Statement::bind(int i, std::string_view v) {
   if (v.empty()) return bindNull(i);
-  if (sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-    fail(db_, "bind");
+  impl_->bindText(i, v);
   return *this;
 }
 
@@ -108,120 +261,81 @@ Statement& Statement::bind(int i, Date v) {
   return bind(i, v.iso());
 }
 
-bool Statement::step() {
-  if (!readOnly_ && Database::writeFaultFor(sqlite3_sql(stmt_)))
-    throw engineError(SQLITE_IOERR, fileOf(db_), "");
-  const int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  DbError e = engineError(sqlite3_extended_errcode(db_), fileOf(db_), sqlite3_errmsg(db_));
-  sqlite3_reset(stmt_);
-  throw e;
-}
+bool Statement::step() { return impl_->step(); }
 
 void Statement::run() {
   while (step()) {
   }
-  sqlite3_reset(stmt_);
+  impl_->finish();
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() { impl_->reset(); }
 
-bool Statement::isNull(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
-long long Statement::getInt(int c) const { return sqlite3_column_int64(stmt_, c); }
-double Statement::getDouble(int c) const { return sqlite3_column_double(stmt_, c); }
-
-std::string Statement::getText(int c) const {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
-  return t ? std::string(t, sqlite3_column_bytes(stmt_, c)) : std::string();
-}
+bool Statement::isNull(int c) const { return impl_->isNull(c); }
+long long Statement::getInt(int c) const { return impl_->getInt(c); }
+double Statement::getDouble(int c) const { return impl_->getDouble(c); }
+std::string Statement::getText(int c) const { return impl_->getText(c); }
 
 Date Statement::getDate(int c) const {
   const auto d = Date::fromIso(getText(c).substr(0, 10));
   return d ? *d : Date();
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
-std::string Statement::columnName(int c) const { return sqlite3_column_name(stmt_, c); }
-
-Statement::Kind Statement::columnKind(int c) const {
-  switch (sqlite3_column_type(stmt_, c)) {
-    case SQLITE_INTEGER: return Kind::Integer;
-    case SQLITE_FLOAT: return Kind::Real;
-    case SQLITE_TEXT: return Kind::Text;
-    case SQLITE_BLOB: return Kind::Blob;
-    default: return Kind::Null;
-  }
-}
+int Statement::columnCount() const { return impl_->columnCount(); }
+std::string Statement::columnName(int c) const { return impl_->columnName(c); }
+Statement::Kind Statement::columnKind(int c) const { return impl_->columnKind(c); }
 
 // --- Database -------------------------------------------------------------------------------
 
+bool isServerAddress(std::string_view folder) {
+  return folder.starts_with("postgresql://") || folder.starts_with("postgres://");
+}
+
 bool Database::existsIn(const std::string& folder) {
+  if (isServerAddress(folder)) {
+    std::string error;
+    return serverSchemaExists(folder, error);
+  }
   std::error_code ec;
   return fs::is_regular_file(fs::path(folder) / kDatabaseFileName, ec);
 }
 
+Database::Database(std::unique_ptr<ConnectionImpl> impl, std::string folder)
+    : impl_(std::move(impl)), folder_(std::move(folder)) {}
+
 Result<std::unique_ptr<Database>> Database::open(const std::string& folder, Mode mode) {
-  std::error_code ec;
-  if (!fs::is_directory(fs::path(folder), ec))
-    return Result<std::unique_ptr<Database>>::error("Veri klasörü bulunamadı: " + folder);
-  if (mode == Mode::MustExist && !existsIn(folder))
-    return Result<std::unique_ptr<Database>>::error("Veri klasöründe veritabanı yok: " + folder);
-  const std::string path = (fs::path(folder) / kDatabaseFileName).string();
-  sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr); rc != SQLITE_OK) {
-    const std::string msg = raw ? engineError(rc, path, sqlite3_errmsg(raw)).what() : "bellek yetersiz";
-    sqlite3_close(raw);
-    return Result<std::unique_ptr<Database>>::error("Veritabanı açılamadı: " + msg);
-  }
-  std::unique_ptr<Database> db(new Database(raw, folder));
-  // Another process's read or write is waited for as long as a lock slot is (about 30 s).
-  sqlite3_busy_timeout(raw, 30000);
-  sqlite3_create_collation_v2(raw, "TR", SQLITE_UTF8, nullptr, collateTurkish, nullptr);
-  sqlite3_create_function_v2(raw, "TR_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                             trUpperFunction, nullptr, nullptr, nullptr);
-  try {
-    db->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-  } catch (const DbError& e) {
-    return Result<std::unique_ptr<Database>>::error(std::string("Veritabanı açılamadı: ") + e.what());
-  }
-  return db;
+  auto conn = isServerAddress(folder) ? openServerFolder(folder, mode == Mode::CreateIfMissing, nullptr)
+                                      : openSqliteFolder(folder, mode);
+  if (!conn) return Result<std::unique_ptr<Database>>::error(conn.message());
+  return std::unique_ptr<Database>(new Database(std::move(conn).value(), folder));
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
-
-std::string Database::filePath() const { return (fs::path(folder_) / kDatabaseFileName).string(); }
-
-void Database::exec(std::string_view sql) {
-  const std::string text(sql);
-  if (writeFaultFor(text)) throw engineError(SQLITE_IOERR, filePath(), "");
-  char* err = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string msg = err ? err : "bilinmeyen hata";
-    sqlite3_free(err);
-    throw engineError(sqlite3_extended_errcode(db_), filePath(), msg);
-  }
+Result<std::unique_ptr<Database>> Database::openBeside(const Database& shared, const std::string& folder,
+                                                       Mode mode) {
+  if (shared.engine() != Engine::PostgreSQL || !isServerAddress(folder)) return open(folder, mode);
+  auto conn = openServerFolder(folder, mode == Mode::CreateIfMissing, shared.impl_.get());
+  if (!conn) return Result<std::unique_ptr<Database>>::error(conn.message());
+  return std::unique_ptr<Database>(new Database(std::move(conn).value(), folder));
 }
 
-Statement Database::prepare(std::string_view sql) { return Statement(db_, sql); }
-long long Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-int Database::changes() const { return sqlite3_changes(db_); }
+Database::~Database() = default;
 
-std::string Database::tableName(std::string_view name) const {
-  Statement st(db_, "SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?1)");
-  st.bind(1, name);
-  return st.step() ? st.getText(0) : std::string();
-}
+std::string Database::filePath() const { return impl_->location(); }
+Engine Database::engine() const { return impl_->engine(); }
+sqlite3* Database::handle() const { return impl_->sqliteHandle(); }
+void Database::attach(const std::string& folder, const std::string& alias) { impl_->attach(folder, alias); }
+
+void Database::exec(std::string_view sql) { impl_->exec(sql); }
+Statement Database::prepare(std::string_view sql) { return Statement(impl_->prepare(sql)); }
+long long Database::lastInsertId() const { return impl_->lastInsertId(); }
+int Database::changes() const { return impl_->changes(); }
+
+std::string Database::tableName(std::string_view name) const { return impl_->tableName(name); }
 
 bool Database::hasTable(std::string_view name) const { return !tableName(name).empty(); }
 
 std::vector<ColumnInfo> Database::columns(std::string_view table) const {
-  std::vector<ColumnInfo> cols;
-  Statement st(db_, "SELECT name, type FROM pragma_table_info(?1)");
-  st.bind(1, tableName(table));
-  while (st.step()) cols.push_back({st.getText(0), st.getText(1)});
-  return cols;
+  return impl_->columns(tableName(table));
 }
 
 bool Database::hasColumn(std::string_view table, std::string_view column) const {
@@ -229,6 +343,10 @@ bool Database::hasColumn(std::string_view table, std::string_view column) const 
   for (const auto& c : columns(table))
     if (trUpper(c.name) == want) return true;
   return false;
+}
+
+std::optional<bool> Database::indexIsUnique(std::string_view table, std::string_view index) const {
+  return impl_->indexIsUnique(tableName(table), index);
 }
 
 void Database::setWriteFaultHook(FaultHook hook) {
@@ -241,21 +359,20 @@ bool Database::writeFaultFor(std::string_view sql) {
   return faultHook() && faultHook()(sql);
 }
 
+void Database::begin() { impl_->begin(); }
+void Database::commit() { impl_->commit(); }
+void Database::rollback() noexcept { impl_->rollback(); }
+
 // --- Transaction ----------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
 
 Transaction::~Transaction() {
-  if (done_) return;
-  try {
-    sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  } catch (...) {
-  }
+  if (!done_) db_.rollback();
 }
 
 void Transaction::commit() {
-  if (sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    fail(db_.handle(), "COMMIT");
+  db_.commit();
   done_ = true;
 }
 

@@ -1,9 +1,12 @@
-// The database of one data folder: a single SQLite file "tables.db", with the Turkish
-// collation TR and the function TR_UPPER registered on every connection.
+// The database of one data folder. Two engines sit behind it: SQLite (the embedded default, a
+// single file "tables.db" per folder) and PostgreSQL (a folder is a schema of one server
+// database, addressed as postgresql://[user@]host[:port]/database[/FOLDER...], see
+// docs/postgresql.md). Both have the Turkish collation TR and the function TR_UPPER.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +21,14 @@ struct sqlite3_stmt;
 namespace orv::db {
 
 inline constexpr const char* kDatabaseFileName = "tables.db";
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A folder given as a server address ("postgresql://..." or "postgres://...") rather than a path.
+bool isServerAddress(std::string_view folder);
+
+class StatementImpl;
+class ConnectionImpl;
 
 // An error of the database engine that the caller did not expect (disk full, corrupt file,
 // an SQL mistake). Operations catch it at their boundary and report it as a Status. The
@@ -42,7 +53,8 @@ DbError engineError(int resultCode, const std::string& file, const std::string& 
 
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
+  Statement(sqlite3* db, std::string_view sql);   // on a bare SQLite connection (scratch use)
+  explicit Statement(std::unique_ptr<StatementImpl> impl);
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&&) = delete;
   Statement(const Statement&) = delete;
@@ -75,9 +87,7 @@ class Statement {
   Kind columnKind(int column) const;        // storage class of the value in this row
 
  private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-  bool readOnly_ = true;
+  std::unique_ptr<StatementImpl> impl_;
 };
 
 struct ColumnInfo {
@@ -92,14 +102,24 @@ class Database {
   // Opens (or creates) the database of a folder. The folder itself must exist.
   static Result<std::unique_ptr<Database>> open(const std::string& folder,
                                                 Mode mode = Mode::CreateIfMissing);
+  // On PostgreSQL the new database uses the connection of SHARED, so that one transaction
+  // spans both folders (building a data root, migrating); SQLite opens a connection of its own.
+  static Result<std::unique_ptr<Database>> openBeside(const Database& shared, const std::string& folder,
+                                                      Mode mode = Mode::CreateIfMissing);
   static bool existsIn(const std::string& folder);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   const std::string& folder() const { return folder_; }
+  // The file of an SQLite folder; on a server the address of the folder's schema.
   std::string filePath() const;
-  sqlite3* handle() const { return db_; }
+  Engine engine() const;
+  sqlite3* handle() const;   // the SQLite connection; nullptr on a server
+
+  // Makes the tables of another folder readable and writable as ALIAS.table on this
+  // connection (SQLite: ATTACH; PostgreSQL: the folder's schema, same server database).
+  void attach(const std::string& folder, const std::string& alias);
 
   void exec(std::string_view sql);                 // one or more statements, no results
   Statement prepare(std::string_view sql);
@@ -110,6 +130,8 @@ class Database {
   std::string tableName(std::string_view name) const;  // the stored spelling, or ""
   std::vector<ColumnInfo> columns(std::string_view table) const;
   bool hasColumn(std::string_view table, std::string_view column) const;
+  // Whether the index INDEX of TABLE is unique; nothing when the table has no such index.
+  std::optional<bool> indexIsUnique(std::string_view table, std::string_view index) const;
 
   // Tests make writes fail with this hook (disk full, busy): when it returns true for the
   // SQL of a statement that writes, the statement fails as the engine would.
@@ -117,13 +139,19 @@ class Database {
   static void setWriteFaultHook(FaultHook hook);
   static bool writeFaultFor(std::string_view sql);
 
+  // Used by Transaction: a transaction inside another on the same connection is a savepoint.
+  void begin();
+  void commit();
+  void rollback() noexcept;
+
  private:
-  Database(sqlite3* db, std::string folder) : db_(db), folder_(std::move(folder)) {}
-  sqlite3* db_;
+  Database(std::unique_ptr<ConnectionImpl> impl, std::string folder);
+  std::unique_ptr<ConnectionImpl> impl_;
   std::string folder_;
 };
 
-// BEGIN IMMEDIATE on creation; rolls back in the destructor unless committed.
+// BEGIN IMMEDIATE (SQLite) or BEGIN (PostgreSQL) on creation; rolls back in the destructor
+// unless committed.
 class Transaction {
  public:
   explicit Transaction(Database& db);

@@ -19,6 +19,9 @@ IntegrityReport checkFolderDatabase(const std::string& folder) {
     return failed(kCheckErrorsFound, "Veri klasöründe veritabanı yok: " + folder);
   auto opened = Database::open(folder, Database::Mode::MustExist);
   if (!opened) return failed(kCheckErrorsFound, opened.message());
+  // A database server keeps its own pages consistent (write-ahead log, checksums): there is
+  // no file of ours to check.
+  if (opened.value()->engine() != Engine::SQLite) return {};
   sqlite3* handle = opened.value()->handle();
   sqlite3_busy_timeout(handle, 0);
   // The exclusive lock keeps writers out while the check reads; someone writing now means

@@ -70,7 +70,7 @@ std::string whereClause(const Row& criteria, int firstParam) {
     (void)v;
     s += (s.empty() ? "" : " AND ") + quoteIdent(name) + " IS ?" + std::to_string(n++);
   }
-  return s.empty() ? "1" : s;
+  return s.empty() ? "1 = 1" : s;
 }
 
 std::string selectSql(const TableDef& t) { return "SELECT * FROM " + quoteIdent(t.name); }
@@ -182,6 +182,7 @@ Row readRow(const Statement& st, const TableDef* table) {
   for (int c = 0; c < st.columnCount(); ++c) {
     const std::string name = st.columnName(c);
     const FieldDef* f = table ? table->field(name) : nullptr;
+    if (!f && table && name == "rowid") continue;   // a server table's own row order
     const auto kind = st.columnKind(c);
     if (f && f->type == FieldType::Date) row.set(name, st.getDate(c));
     else if (f && (f->type == FieldType::Text || f->type == FieldType::Memo)) row.set(name, st.getText(c));

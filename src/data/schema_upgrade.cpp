@@ -67,13 +67,8 @@ void upgradeKartIndexes(Database& db, Prompter& prompter) {
   const TableDef& def = *findTable("Kart");
   for (const auto& idx : def.indexes) {
     const std::string name = physicalIndexName(def, idx);
-    bool present = false, unique = false;
-    {
-      auto st = db.prepare("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?");
-      st.bind(1, stored).bind(2, name);
-      present = st.step();
-      unique = present && st.getInt(0) != 0;
-    }
+    const std::optional<bool> uniqueness = db.indexIsUnique(stored, name);
+    const bool present = uniqueness.has_value(), unique = uniqueness.value_or(false);
     if (present && (!idx.unique || unique)) continue;
     try {
       Transaction tx(db);

@@ -82,9 +82,7 @@ CevrimCiktisi ytlCevir(const std::vector<std::string>& args) {
     auto db = db::Database::open(klasor, db::Database::Mode::MustExist);
     if (!db) return hata(CevrimSonucu::Hata, db.message());
     db::Database& d = *db.value();
-    auto attach = d.prepare("ATTACH DATABASE ?1 AS kok");
-    attach.bind(1, (fs::path(kok) / db::kDatabaseFileName).string());
-    attach.run();
+    d.attach(kok, "kok");
     if (yapilmisMi(d, "kok.\"CevrimIslemi\"", klasor))
       return hata(CevrimSonucu::Yapilmis, "Bu Firma verileri için YTL dönüşüm işlemi yapılmış. Tekrar yapamazsınız!");
     const std::string baslangic = DateTime::now().iso();

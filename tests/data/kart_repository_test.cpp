@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/catalogue.h"
-#include "fixtures/temp_dir.h"
+#include "fixtures/engine_folder.h"
 
 using namespace orv;
 using namespace orv::db;
@@ -38,19 +38,21 @@ bool sameField(const Row& a, const Row& b, const RowField<Row>& f) {
   return std::visit([&](auto member) { return a.*member == b.*member; }, f.member);
 }
 
-class KartRepositoryTest : public ::testing::Test {
+// On both engines (the PostgreSQL case skips without a test server).
+class KartRepositoryTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    db_ = std::move(Database::open(dir_.str())).value();
+    ORV_SKIP_WITHOUT_ENGINE(dir_);
+    db_ = dir_.open();
     createTables(*db_, FolderKind::Company);
   }
-  test::TempDir dir_;
+  test::EngineFolder dir_{GetParam()};
   std::unique_ptr<Database> db_;
 };
 
 }  // namespace
 
-TEST_F(KartRepositoryTest, FieldListsFollowTheTableLayouts) {
+TEST_P(KartRepositoryTest, FieldListsFollowTheTableLayouts) {
   ASSERT_EQ(kartFields().size(), findTable("Kart")->fields.size());
   ASSERT_EQ(ledgerFields().size(), findTable("KartAmortisman")->fields.size());
   for (size_t i = 0; i < kartFields().size(); ++i)
@@ -59,7 +61,7 @@ TEST_F(KartRepositoryTest, FieldListsFollowTheTableLayouts) {
     EXPECT_EQ(ledgerFields()[i].name, findTable("KartAmortisman")->fields[i].name);
 }
 
-TEST_F(KartRepositoryTest, EveryKartFieldIsWrittenAndReadBack) {
+TEST_P(KartRepositoryTest, EveryKartFieldIsWrittenAndReadBack) {
   KartRow row;
   for (size_t i = 1; i < kartFields().size(); ++i) fill(row, kartFields()[i], static_cast<int>(i));
   ASSERT_TRUE(checkKartWidths(row)) << checkKartWidths(row).message();
@@ -74,7 +76,7 @@ TEST_F(KartRepositoryTest, EveryKartFieldIsWrittenAndReadBack) {
   EXPECT_EQ(repo.find(row.Ulas)->Adi, "değişti");
 }
 
-TEST_F(KartRepositoryTest, EveryLedgerFieldIsWrittenAndReadBack) {
+TEST_P(KartRepositoryTest, EveryLedgerFieldIsWrittenAndReadBack) {
   LedgerRow row;
   for (size_t i = 1; i < ledgerFields().size(); ++i)
     fill(row, ledgerFields()[i], static_cast<int>(i));
@@ -85,7 +87,7 @@ TEST_F(KartRepositoryTest, EveryLedgerFieldIsWrittenAndReadBack) {
   for (const auto& f : ledgerFields()) EXPECT_TRUE(sameField(row, back[0], f)) << f.name;
 }
 
-TEST_F(KartRepositoryTest, LedgerUpdateLeavesVoucherMarksAndOtherCardsAlone) {
+TEST_P(KartRepositoryTest, LedgerUpdateLeavesVoucherMarksAndOtherCardsAlone) {
   KartRepository repo(*db_);
   LedgerRow row;
   row.UlasKart = 5;
@@ -104,7 +106,7 @@ TEST_F(KartRepositoryTest, LedgerUpdateLeavesVoucherMarksAndOtherCardsAlone) {
   EXPECT_FALSE(repo.updateLedgerRow(row));
 }
 
-TEST_F(KartRepositoryTest, WidthCheckNamesTheField) {
+TEST_P(KartRepositoryTest, WidthCheckNamesTheField) {
   KartRow row;
   row.Ozel3 = "ÇÇÇÇÇ";  // five characters fit, whatever their bytes
   EXPECT_TRUE(checkKartWidths(row));
@@ -114,7 +116,7 @@ TEST_F(KartRepositoryTest, WidthCheckNamesTheField) {
   EXPECT_NE(s.message().find("Bolum"), std::string::npos);
 }
 
-TEST_F(KartRepositoryTest, BlankDepartmentIsFoundByItsCode) {
+TEST_P(KartRepositoryTest, BlankDepartmentIsFoundByItsCode) {
   KartRepository repo(*db_);
   KartRow row;
   row.SabitKiymet = "7";
@@ -122,3 +124,6 @@ TEST_F(KartRepositoryTest, BlankDepartmentIsFoundByItsCode) {
   EXPECT_TRUE(repo.findByCode("", "7"));
   EXPECT_FALSE(repo.findByCode("01", "7"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, KartRepositoryTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return test::engineName(info.param); });

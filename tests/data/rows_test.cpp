@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures/temp_dir.h"
+#include "fixtures/engine_folder.h"
 
 using namespace orv;
 using namespace orv::db;
 
 namespace {
 
-class RowsTest : public ::testing::Test {
+// On both engines (the PostgreSQL case skips without a test server).
+class RowsTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    db = std::move(Database::open(dir.str())).value();
+    ORV_SKIP_WITHOUT_ENGINE(dir);
+    db = dir.open();
     createTables(*db, FolderKind::Company);
   }
   long long addCard(const std::string& bolum, const std::string& kod, const std::string& adi = "") {
@@ -23,14 +25,14 @@ class RowsTest : public ::testing::Test {
   std::string codeOf(const std::optional<Row>& r) {
     return r ? r->getText("Bolum") + "/" + r->getText("SabitKiymet") : "<yok>";
   }
-  test::TempDir dir;
+  test::EngineFolder dir{GetParam()};
   std::unique_ptr<Database> db;
   const TableDef& kart = table("Kart");
 };
 
 }  // namespace
 
-TEST_F(RowsTest, TooLongTextIsRefusedNamingTableAndFieldAndNothingIsWritten) {
+TEST_P(RowsTest, TooLongTextIsRefusedNamingTableAndFieldAndNothingIsWritten) {
   auto r = insertRow(*db, kart, Row{{"Bolum", "ÇĞŞİÖÜ"}, {"SabitKiymet", "1"}});  // 6 letters > 5
   ASSERT_FALSE(r.isOk());
   EXPECT_EQ(r.message(), "Kart tablosunun Bolum alanı en çok 5 karakter alabilir (girilen: 6 karakter).");
@@ -38,14 +40,14 @@ TEST_F(RowsTest, TooLongTextIsRefusedNamingTableAndFieldAndNothingIsWritten) {
   EXPECT_TRUE(insertRow(*db, kart, Row{{"Bolum", "ÇĞŞİÖ"}}).isOk());  // 5 letters, 10 bytes
 }
 
-TEST_F(RowsTest, UnknownFieldsAndWrongTypesAreRefused) {
+TEST_P(RowsTest, UnknownFieldsAndWrongTypesAreRefused) {
   EXPECT_EQ(insertRow(*db, kart, Row{{"Yok", "x"}}).message(), "Kart tablosunda Yok adında bir alan yok.");
   EXPECT_FALSE(insertRow(*db, kart, Row{{"Alis_Tutari", "yüz"}}).isOk());
   EXPECT_FALSE(insertRow(*db, kart, Row{{"Alis_Tarihi", "31.12.2020"}}).isOk());
   EXPECT_EQ(countRows(*db, kart), 0);
 }
 
-TEST_F(RowsTest, ValuesReadBackWithTheirTypes) {
+TEST_P(RowsTest, ValuesReadBackWithTheirTypes) {
   const Date d = Date::fromYMD(2020, 2, 29);
   auto id = insertRow(*db, kart,
                       Row{{"Bolum", "A"}, {"Alis_Tarihi", d}, {"Alis_Tutari", 1234.5},
@@ -62,7 +64,7 @@ TEST_F(RowsTest, ValuesReadBackWithTheirTypes) {
   EXPECT_TRUE(locate(*db, kart, Row{{"Aciklama", ""}, {"Bolum", "A"}}));
 }
 
-TEST_F(RowsTest, NearestKeyFollowsTurkishOrderAndPartialKeys) {
+TEST_P(RowsTest, NearestKeyFollowsTurkishOrderAndPartialKeys) {
   addCard("C", "100");
   addCard("Ç", "050");
   addCard("Ç", "200");
@@ -74,7 +76,7 @@ TEST_F(RowsTest, NearestKeyFollowsTurkishOrderAndPartialKeys) {
   EXPECT_EQ(codeOf(findNearest(*db, kart, fields, {std::string("E")})), "<yok>");
 }
 
-TEST_F(RowsTest, BlankKeyPartsCountAsTheSmallestValue) {
+TEST_P(RowsTest, BlankKeyPartsCountAsTheSmallestValue) {
   addCard("", "500");
   addCard("A", "");
   const auto fields = indexFields(kart, "ISABITKIYMET");
@@ -82,7 +84,7 @@ TEST_F(RowsTest, BlankKeyPartsCountAsTheSmallestValue) {
   EXPECT_EQ(codeOf(findNearest(*db, kart, fields, {std::string("A"), std::string("")})), "A/");
 }
 
-TEST_F(RowsTest, RangeIsInclusiveAndOrdered) {
+TEST_P(RowsTest, RangeIsInclusiveAndOrdered) {
   for (const char* k : {"003", "001", "002", "004"}) addCard("B", k);
   addCard("A", "002");
   const auto rows = selectRange(*db, kart, {"Bolum", "SabitKiymet"}, {std::string("B"), std::string("002")},
@@ -92,7 +94,7 @@ TEST_F(RowsTest, RangeIsInclusiveAndOrdered) {
   EXPECT_EQ(rows[1].getText("SabitKiymet"), "003");
 }
 
-TEST_F(RowsTest, UpdateAndDeleteTouchOnlyMatchingRows) {
+TEST_P(RowsTest, UpdateAndDeleteTouchOnlyMatchingRows) {
   addCard("A", "1");
   addCard("A", "2");
   auto changed = updateRows(*db, kart, Row{{"Bolum", "A"}, {"SabitKiymet", "2"}}, Row{{"Adi", "Masa"}});
@@ -104,3 +106,6 @@ TEST_F(RowsTest, UpdateAndDeleteTouchOnlyMatchingRows) {
   EXPECT_EQ(countRows(*db, kart), 1);
   EXPECT_FALSE(deleteRows(*db, kart, Row{}).isOk());
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, RowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return test::engineName(info.param); });

@@ -25,6 +25,7 @@ std::string requiredLogin(const std::string& rights) {
 std::string accessNote(const std::vector<std::string>& words) {
   static const std::vector<std::pair<std::vector<std::string>, std::string>> notes = {
       {{"init"}, kAdministration},
+      {{"migrate"}, kAdministration},
       {{"user", "add"}, kAdministration},
       {{"user", "passwd"}, kAdministration},
       {{"user", "grant"}, kAdministration},

@@ -1,0 +1,24 @@
+// Moving an SQLite installation onto a database server: the root, the template, the shared
+// parameters and every company of the FIRMA table, each folder into its schema, in one
+// transaction on one connection. Every table's row count is compared after its copy; any
+// failure rolls everything back, so the server is left as it was.
+#pragma once
+
+#include <string>
+
+#include "common/prompter.h"
+#include "common/result.h"
+
+namespace orv::db {
+
+struct MigrationReport {
+  int folders = 0;
+  int tables = 0;
+  long long rows = 0;
+};
+
+// FROM_ROOT: the root folder of the installation; TO_ROOT: the server address of the new root
+// (postgresql://...), whose database holds no data root yet.
+Result<MigrationReport> migrateToServer(const std::string& fromRoot, const std::string& toRoot, Prompter& prompter);
+
+}  // namespace orv::db

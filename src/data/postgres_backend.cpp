@@ -1,0 +1,505 @@
+// The PostgreSQL engine of db::Database: a data folder is a schema of one server database,
+// statements are rewritten by toPostgres and prepared once per connection, a transaction inside
+// another is a savepoint. Errors name the server and never its password.
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "common/turkish.h"
+#include "data/catalogue.h"
+#include "data/database_backend.h"
+#include "data/postgres_sql.h"
+#include "data/server_address.h"
+
+namespace orv::db {
+namespace {
+
+constexpr Oid kInt8 = 20, kFloat8 = 701, kBool = 16, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kNumeric = 1700;
+
+// Shared objects of the installation in the schema "public": the collation TR (ICU Turkish),
+// TR_UPPER, and the trigger that numbers auto-increment fields and keeps their sequence ahead
+// of ids written explicitly (a copied table), so an id is never given twice.
+constexpr const char* kSharedObjects = R"SQL(
+SELECT pg_advisory_xact_lock(1957);
+CREATE COLLATION IF NOT EXISTS public.tr FROM "tr-TR-x-icu";
+CREATE OR REPLACE FUNCTION public.tr_upper(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
+  PARALLEL SAFE AS $$ SELECT upper($1 COLLATE public.tr) $$;
+CREATE OR REPLACE FUNCTION public.orv_autoinc() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  v bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;
+  seq regclass := (quote_ident(TG_TABLE_SCHEMA) || '.' || quote_ident(TG_ARGV[1]))::regclass;
+BEGIN
+  IF v IS NULL THEN
+    NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], nextval(seq)));
+  ELSIF v > coalesce(pg_sequence_last_value(seq), 0) THEN
+    PERFORM setval(seq, v);
+  END IF;
+  RETURN NEW;
+END $$;
+)SQL";
+
+std::string quoted(std::string_view name) { return quoteIdent(name); }
+
+bool connectionLost(const char* state) {
+  return state && (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0);
+}
+
+std::string firstLine(const char* text) {
+  std::string s = text ? text : "";
+  if (s.starts_with("ERROR:  ")) s = s.substr(8);
+  return s.substr(0, s.find('\n'));
+}
+
+DbError serverError(const char* state, const char* message, const std::string& server) {
+  using C = DbError::Cause;
+  const std::string st = state ? state : "";
+  const std::string detail = firstLine(message);
+  if (st.empty() || connectionLost(state))
+    return DbError("Veritabanı sunucusuyla bağlantı kesildi: " + server +
+                       ". Yarım kalan işlem geri alındı; sunucu yeniden çalışınca işlem tekrarlanabilir.",
+                   C::DiskIo);
+  if (st == "40001" || st == "40P01" || st == "55P03")
+    return DbError("Veritabanı sunucusunda kayıtlar başka bir bağlantı tarafından kilitli; işlem geri "
+                   "alındı: " + server, C::Busy);
+  if (st == "42501" || st == "25006")
+    return DbError("Veritabanı sunucusunda bu işlem için yetki yok (" + detail + "): " + server, C::NotWritable);
+  if (st == "53100") return DbError("Veritabanı sunucusunun diski dolu: " + server, C::DiskFull);
+  if (st.starts_with("23")) return DbError("Kayıt, tablonun kurallarına aykırı (" + detail + "): " + server);
+  return DbError("Veritabanı hatası (" + detail + "): " + server);
+}
+
+// The Turkish message of a connection that could not be made.
+std::string connectFailure(const ServerAddress& a, const std::string& libpqText) {
+  const std::string detail = firstLine(libpqText.c_str());
+  if (libpqText.find("password authentication failed") != std::string::npos ||
+      libpqText.find("no password supplied") != std::string::npos)
+    return "Veritabanı sunucusu kullanıcıyı ya da parolayı kabul etmedi" +
+           (a.user.empty() ? std::string() : " (kullanıcı " + a.user + ")") + ": " + a.server +
+           ". Parola PGPASSWORD ortam değişkeniyle ya da ~/.pgpass dosyasıyla verilir.";
+  if (libpqText.find("database \"") != std::string::npos && libpqText.find("does not exist") != std::string::npos)
+    return "Veritabanı sunucusunda bu veritabanı yok: " + a.server +
+           ". Önce sunucuda boş bir veritabanı oluşturulmalı (createdb).";
+  return "Veritabanı sunucusuna ulaşılamıyor: " + a.server +
+         " (sunucu çalışıyor mu, adres ve kapı doğru mu? " + detail + ")";
+}
+
+// One server connection, shared by the databases opened beside each other.
+struct Link {
+  PGconn* conn = nullptr;
+  ServerAddress address;
+  std::string searchPath;             // the schema the connection's search_path names now
+  int depth = 0;                      // open transactions and savepoints
+  int changes = 0;
+  std::optional<long long> lastRowid;
+  std::map<std::string, std::string> prepared;  // schema, types and SQL -> statement name
+
+  ~Link() { PQfinish(conn); }
+
+  // A lost connection is made again between transactions; inside one the work is gone.
+  void ensureConnected() {
+    if (PQstatus(conn) == CONNECTION_OK) return;
+    if (depth > 0) throw serverError(nullptr, nullptr, address.server);
+    PQreset(conn);
+    prepared.clear();
+    searchPath.clear();
+    if (PQstatus(conn) != CONNECTION_OK) throw DbError(connectFailure(address, PQerrorMessage(conn)), DbError::Cause::DiskIo);
+  }
+
+  PGresult* check(PGresult* r) {
+    const ExecStatusType s = PQresultStatus(r);
+    if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) return r;
+    const std::string state = r ? (PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "") : "";
+    const std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+    PQclear(r);
+    if (PQstatus(conn) != CONNECTION_OK) depth = 0;   // the server rolled the transaction back
+    throw serverError(state.empty() ? nullptr : state.c_str(), message.c_str(), address.server);
+  }
+
+  void run(const std::string& sql) {
+    ensureConnected();
+    PQclear(check(PQexec(conn, sql.c_str())));
+  }
+
+  void useSchema(const std::string& schema) {
+    if (searchPath == schema) return;
+    run("SET search_path TO " + quoted(schema) + ", public");
+    searchPath = schema;
+  }
+};
+
+std::string asciiLower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The catalogue's table and field of a name in any case (ASCII only: trUpper would make
+// "adi" "ADİ").
+const TableDef* catalogueTable(std::string_view name) {
+  const std::string folded = asciiLower(std::string(name));
+  for (const auto& t : allTables())
+    if (asciiLower(t.name) == folded) return &t;
+  return nullptr;
+}
+
+const FieldDef* catalogueField(const TableDef& t, std::string_view name) {
+  const std::string folded = asciiLower(std::string(name));
+  for (const auto& f : t.fields)
+    if (asciiLower(f.name) == folded) return &f;
+  return nullptr;
+}
+
+// Result column names come back folded to lower case; the program reads them in the spelling
+// of its catalogue or of the statement.
+class ColumnNames {
+ public:
+  explicit ColumnNames(std::string_view sql) {
+    std::string word;
+    auto flush = [&] {
+      if (!word.empty()) spelling_.emplace(asciiLower(word), word);
+      word.clear();
+    };
+    for (char c : sql) {
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') word += c;
+      else flush();
+    }
+    flush();
+  }
+  std::string operator()(const std::string& folded) const {
+    if (auto s = spelling_.find(folded); s != spelling_.end() && s->second != folded) return s->second;
+    for (const auto& t : allTables()) {
+      if (!spelling_.count(asciiLower(t.name))) continue;
+      if (const FieldDef* f = catalogueField(t, folded)) return f->name;
+    }
+    if (auto s = spelling_.find(folded); s != spelling_.end()) return s->second;
+    return folded;
+  }
+
+ private:
+  std::map<std::string, std::string> spelling_;
+};
+
+class PgConnection;
+
+class PgStatement final : public StatementImpl {
+ public:
+  PgStatement(Link& link, std::string schema, PostgresSql sql, std::string_view original)
+      : link_(link), schema_(std::move(schema)), sql_(std::move(sql)), original_(original), names_(original) {
+    values_.resize(sql_.parameters);
+    types_.assign(sql_.parameters, 0);
+    if (sql_.insert && sql_.text.find(" RETURNING ") == std::string::npos && insertsIntoCatalogue(original)) {
+      sql_.text += " RETURNING rowid";
+      returnsRowid_ = true;
+    }
+  }
+  ~PgStatement() override { PQclear(result_); }
+
+  void bindNull(int i) override { set(i, std::nullopt, 0); }
+  // Integers go untyped, so that the server takes the type the place needs (an int4
+  // argument of a function has no implicit cast from bigint); doubles typed, so that
+  // "? * 2" stays a double.
+  void bindInt(int i, long long v) override { set(i, std::to_string(v), 0); }
+  void bindDouble(int i, double v) override {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    set(i, std::string(text), kFloat8);
+  }
+  void bindText(int i, std::string_view v) override { set(i, std::string(v), 0); }
+
+  bool step() override {
+    if (!result_ || exhausted_) execute();
+    else ++row_;
+    if (row_ < PQntuples(result_)) return true;
+    exhausted_ = true;
+    return false;
+  }
+  void finish() override {}
+  void reset() override {
+    PQclear(result_);
+    result_ = nullptr;
+    exhausted_ = false;
+  }
+
+  bool isNull(int c) const override { return !result_ || PQgetisnull(result_, row_, c); }
+  long long getInt(int c) const override {
+    if (isNull(c)) return 0;
+    const char* v = PQgetvalue(result_, row_, c);
+    if (PQftype(result_, c) == kBool) return *v == 't' ? 1 : 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(v, &end, 10);
+    return (end && (*end == '.' || *end == 'e' || *end == 'E')) ? static_cast<long long>(std::strtod(v, nullptr)) : n;
+  }
+  double getDouble(int c) const override { return isNull(c) ? 0.0 : std::strtod(PQgetvalue(result_, row_, c), nullptr); }
+  std::string getText(int c) const override {
+    if (isNull(c)) return {};
+    if (PQftype(result_, c) == kBool) return getInt(c) ? "1" : "0";
+    return std::string(PQgetvalue(result_, row_, c), PQgetlength(result_, row_, c));
+  }
+  int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
+  std::string columnName(int c) const override { return names_(PQfname(result_, c)); }
+  Statement::Kind columnKind(int c) const override {
+    if (isNull(c)) return Statement::Kind::Null;
+    switch (PQftype(result_, c)) {
+      case kInt8: case kInt2: case kInt4: case kBool: case kOid: return Statement::Kind::Integer;
+      case kFloat4: case kFloat8: case kNumeric: return Statement::Kind::Real;
+      default: return Statement::Kind::Text;
+    }
+  }
+
+ private:
+  static bool insertsIntoCatalogue(std::string_view sql) {
+    const std::string up = trUpper(sql);
+    const size_t into = up.find("INTO ");
+    if (into == std::string::npos) return false;
+    size_t i = into + 5;
+    std::string name;
+    for (; i < sql.size() && sql[i] != '(' && sql[i] != ' '; ++i)
+      if (sql[i] != '"') name += sql[i];
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+    return catalogueTable(name) != nullptr;
+  }
+
+  void set(int i, std::optional<std::string> value, Oid type) {
+    if (i < 1 || i > sql_.parameters) throw DbError("Veritabanı hatası (parametre " + std::to_string(i) + " yok)");
+    values_[i - 1] = std::move(value);
+    types_[i - 1] = type;
+  }
+
+  const std::string& preparedName() {
+    std::string key = schema_ + "|";
+    for (Oid t : types_) key += std::to_string(t) + ",";
+    key += "|" + sql_.text;
+    auto found = link_.prepared.find(key);
+    if (found != link_.prepared.end()) return found->second;
+    const std::string name = "orv" + std::to_string(link_.prepared.size() + 1);
+    try {
+      link_.check(PQprepare(link_.conn, name.c_str(), sql_.text.c_str(), sql_.parameters, types_.data()));
+    } catch (const DbError& e) {
+      if (e.cause() != DbError::Cause::Other) throw;
+      throw DbError("SQL hazırlanamadı (" + sql_.text.substr(0, 80) + "): " + e.what());
+    }
+    return link_.prepared.emplace(key, name).first->second;
+  }
+
+  void execute() {
+    reset();
+    if (!sql_.readOnly && Database::writeFaultFor(original_)) throw serverError(nullptr, nullptr, link_.address.server);
+    link_.ensureConnected();
+    link_.useSchema(schema_);
+    std::vector<const char*> values;
+    for (const auto& v : values_) values.push_back(v ? v->c_str() : nullptr);
+    const std::string& name = preparedName();
+    result_ = link_.check(PQexecPrepared(link_.conn, name.c_str(), sql_.parameters, values.data(), nullptr, nullptr, 0));
+    row_ = 0;
+    const char* affected = PQcmdTuples(result_);
+    if (affected && *affected) link_.changes = std::atoi(affected);
+    if (returnsRowid_) {
+      const int n = PQntuples(result_);
+      if (n > 0) link_.lastRowid = std::strtoll(PQgetvalue(result_, n - 1, 0), nullptr, 10);
+      row_ = n;   // the rowid is ours, not the caller's
+    } else if (sql_.insert) {
+      link_.lastRowid.reset();
+    }
+  }
+
+  Link& link_;
+  std::string schema_;
+  PostgresSql sql_;
+  std::string original_;   // as the caller wrote it, for the fault hook of the tests
+  ColumnNames names_;
+  std::vector<std::optional<std::string>> values_;
+  std::vector<Oid> types_;
+  PGresult* result_ = nullptr;
+  int row_ = 0;
+  bool exhausted_ = false;
+  bool returnsRowid_ = false;
+};
+
+class PgConnection final : public ConnectionImpl {
+ public:
+  PgConnection(std::shared_ptr<Link> link, std::string schema) : link_(std::move(link)), schema_(std::move(schema)) {}
+
+  Engine engine() const override { return Engine::PostgreSQL; }
+  std::string location() const override { return link_->address.server + " (" + schema_ + ")"; }
+  const std::shared_ptr<Link>& link() const { return link_; }
+  const std::string& schema() const { return schema_; }
+
+  void exec(std::string_view sql) override {
+    const PostgresSql pg = toPostgres(sql, aliases_);
+    if (!pg.readOnly && Database::writeFaultFor(sql)) throw serverError(nullptr, nullptr, link_->address.server);
+    link_->ensureConnected();
+    link_->useSchema(schema_);
+    PGresult* r = link_->check(PQexec(link_->conn, pg.text.c_str()));
+    const char* affected = PQcmdTuples(r);
+    if (affected && *affected) link_->changes = std::atoi(affected);
+    PQclear(r);
+  }
+  std::unique_ptr<StatementImpl> prepare(std::string_view sql) override {
+    return std::make_unique<PgStatement>(*link_, schema_, toPostgres(sql, aliases_), sql);
+  }
+  long long lastInsertId() const override {
+    if (link_->lastRowid) return *link_->lastRowid;
+    try {
+      PgStatement st(*link_, schema_, toPostgres("SELECT lastval()"), "");
+      return st.step() ? st.getInt(0) : 0;
+    } catch (const DbError&) {
+      return 0;
+    }
+  }
+  int changes() const override { return link_->changes; }
+
+  std::string tableName(std::string_view name) override {
+    PgStatement st(*link_, schema_,
+                   toPostgres("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = ?1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower(?2)"),
+                   "");
+    st.bindText(1, schema_);
+    st.bindText(2, name.empty() ? std::string_view(" ") : name);
+    if (!st.step()) return {};
+    const TableDef* t = catalogueTable(name);
+    return t ? t->name : st.getText(0);
+  }
+
+  std::vector<ColumnInfo> columns(const std::string& storedTable) override {
+    std::vector<ColumnInfo> cols;
+    if (storedTable.empty()) return cols;
+    PgStatement st(*link_, schema_,
+                   toPostgres("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                              "WHERE a.attrelid = to_regclass(?1) AND a.attnum > 0 AND NOT a.attisdropped "
+                              "AND a.attname <> 'rowid' ORDER BY a.attnum"),
+                   "");
+    st.bindText(1, quoted(schema_) + "." + quoted(asciiLower(storedTable)));
+    const TableDef* t = catalogueTable(storedTable);
+    while (st.step()) {
+      const FieldDef* f = t ? catalogueField(*t, st.getText(0)) : nullptr;
+      cols.push_back({f ? f->name : st.getText(0), st.getText(1)});
+    }
+    return cols;
+  }
+
+  std::optional<bool> indexIsUnique(const std::string& storedTable, std::string_view index) override {
+    PgStatement st(*link_, schema_,
+                   toPostgres("SELECT i.indisunique FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                              "WHERE i.indrelid = to_regclass(?1) AND c.relname = lower(?2)"),
+                   "");
+    st.bindText(1, quoted(schema_) + "." + quoted(asciiLower(storedTable.empty() ? " " : storedTable)));
+    st.bindText(2, index);
+    if (!st.step()) return std::nullopt;
+    return st.getInt(0) != 0;
+  }
+
+  void attach(const std::string& folder, const std::string& alias) override {
+    const auto a = parseServerAddress(folder);
+    if (!a || a->connection != link_->address.connection)
+      throw DbError("Farklı sunucudaki ya da sunucuda olmayan klasör birlikte açılamaz: " + folder);
+    aliases_[asciiLower(alias)] = a->schema;
+  }
+
+  void begin() override {
+    link_->run(link_->depth == 0 ? "BEGIN" : "SAVEPOINT orv_" + std::to_string(link_->depth));
+    ++link_->depth;
+  }
+  void commit() override {
+    if (link_->depth > 1) {
+      link_->run("RELEASE SAVEPOINT orv_" + std::to_string(link_->depth - 1));
+    } else {
+      // The server answers COMMIT of a transaction in which a statement failed with a
+      // rollback, not an error: that is a failed save, never a success.
+      link_->ensureConnected();
+      PGresult* r = link_->check(PQexec(link_->conn, "COMMIT"));
+      const bool rolledBack = std::strcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+      PQclear(r);
+      if (rolledBack) {
+        link_->depth = 0;
+        throw DbError("Veritabanı sunucusu işlemi geri aldı (işlemdeki bir komut başarısız oldu): " +
+                      link_->address.server);
+      }
+    }
+    --link_->depth;
+  }
+  void rollback() noexcept override {
+    if (link_->depth == 0) return;
+    --link_->depth;
+    link_->searchPath.clear();   // SET inside the transaction is undone with it
+    if (PQstatus(link_->conn) != CONNECTION_OK) {
+      link_->depth = 0;
+      return;
+    }
+    const std::string sql = link_->depth == 0 ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT orv_" + std::to_string(link_->depth) +
+                                                                 "; RELEASE SAVEPOINT orv_" + std::to_string(link_->depth);
+    PQclear(PQexec(link_->conn, sql.c_str()));
+  }
+
+ private:
+  std::shared_ptr<Link> link_;
+  std::string schema_;
+  std::map<std::string, std::string> aliases_;
+};
+
+Result<std::shared_ptr<Link>> connect(const ServerAddress& a) {
+  using R = Result<std::shared_ptr<Link>>;
+  const char* keys[] = {"dbname", "connect_timeout", "application_name", "client_encoding", nullptr};
+  const char* values[] = {a.connection.c_str(), "10", "orvdemirbas", "UTF8", nullptr};
+  auto link = std::make_shared<Link>();
+  link->address = a;
+  link->conn = PQconnectdbParams(keys, values, 1);
+  if (PQstatus(link->conn) != CONNECTION_OK) return R::error(connectFailure(a, PQerrorMessage(link->conn)));
+  PQclear(PQexec(link->conn, "SET client_min_messages TO warning"));
+  try {
+    PgStatement probe(*link, "public",
+                      toPostgres("SELECT to_regprocedure('public.orv_autoinc()') IS NOT NULL AND "
+                                 "EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'tr')"),
+                      "");
+    if (!(probe.step() && probe.getInt(0))) link->run(std::string("BEGIN;") + kSharedObjects + "COMMIT;");
+  } catch (const DbError& e) {
+    PQclear(PQexec(link->conn, "ROLLBACK"));
+    return R::error(std::string("Veritabanı sunucusunda ortak nesneler oluşturulamadı: ") + e.what());
+  }
+  return link;
+}
+
+}  // namespace
+
+bool serverSchemaExists(const std::string& folder, std::string& error) {
+  const auto a = parseServerAddress(folder);
+  if (!a) return false;
+  auto link = connect(*a);
+  if (!link) {
+    error = link.message();
+    return false;
+  }
+  PgStatement st(*link.value(), "public", toPostgres("SELECT 1 FROM pg_namespace WHERE nspname = ?1"), "");
+  st.bindText(1, a->schema);
+  return st.step();
+}
+
+Result<std::unique_ptr<ConnectionImpl>> openServerFolder(const std::string& folder, bool create,
+                                                         const ConnectionImpl* shared) {
+  using R = Result<std::unique_ptr<ConnectionImpl>>;
+  const auto a = parseServerAddress(folder);
+  if (!a) return R::error("Veritabanı sunucusu adresi anlaşılamadı (postgresql://[kullanıcı@]sunucu[:kapı]/veritabanı): " + folder);
+  std::shared_ptr<Link> link;
+  if (const auto* other = dynamic_cast<const PgConnection*>(shared); other && other->link()->address.connection == a->connection) {
+    link = other->link();
+  } else {
+    auto made = connect(*a);
+    if (!made) return R::error(made.message());
+    link = std::move(made).value();
+  }
+  try {
+    PgStatement st(*link, "public", toPostgres("SELECT 1 FROM pg_namespace WHERE nspname = ?1"), "");
+    st.bindText(1, a->schema);
+    if (!st.step()) {
+      if (!create) return R::error("Veri klasörü sunucuda yok: " + a->schema + " (" + a->server + ")");
+      link->run("CREATE SCHEMA IF NOT EXISTS " + quoted(a->schema));
+    }
+  } catch (const DbError& e) {
+    return R::error(std::string("Veritabanı açılamadı: ") + e.what());
+  }
+  return std::unique_ptr<ConnectionImpl>(std::make_unique<PgConnection>(link, a->schema));
+}
+
+}  // namespace orv::db
