@@ -77,7 +77,7 @@ void markNegations(std::vector<Token>& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Operator || tokens[i].op() != '-') continue;
     bool afterValue = i > 0 && (tokens[i - 1].kind == TokenKind::Operand || tokens[i - 1].op() == ')');
-    if (!afterValue) tokens[i].text = "~";
+    if (!afterValue) tokens[i].text.assign(1, '~');  // GCC 12 warns falsely on assigning a literal here
   }
 }
 

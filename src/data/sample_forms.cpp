@@ -50,8 +50,8 @@ const std::vector<SampleBox>& handoverBoxes() {
        "", 0, "00000", kPlain},
       {120, 470, 200, 17, 2, "Teslim Eden", "", 2, "00000", kBold},
       {500, 470, 200, 17, 2, "Teslim Alan", "", 2, "00000", kBold},
-      {120, 540, 200, 17, 1, "Kullanıcı Adı", "", 2, "00100", kPlain},
-      {500, 540, 200, 17, 0, "KART", "ZIMMET", 2, "00100", kPlain},
+      {120, 540, 200, 17, 1, "Kullanıcı Adı", "", 2, "01000", kPlain},  // signed above the name
+      {500, 540, 200, 17, 0, "KART", "ZIMMET", 2, "01000", kPlain},
   };
   return boxes;
 }
