@@ -6,6 +6,7 @@
 
 #include "common/codes.h"
 #include "common/turkish.h"
+#include "reports/grouped_list.h"
 
 namespace orv::reports {
 namespace {
@@ -177,18 +178,6 @@ Condition assetListCondition(const AssetListCriteria& c, double traceValue) {
 // ---- build -----------------------------------------------------------------------------------
 
 namespace {
-
-using Descriptions = std::unordered_map<std::string, std::string>;
-
-Descriptions descriptionsOf(const CodeList& list) {
-  Descriptions d;
-  for (const std::string& entry : list) {
-    const size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    d.emplace(entry.substr(0, eq), leftChars(entry.substr(eq + 1), 100));
-  }
-  return d;
-}
 
 class AssetListBuilder {
  public:

@@ -9,6 +9,7 @@
 #include "common/result.h"
 #include "data/session.h"
 #include "reports/asset_list.h"
+#include "reports/inventory_lists.h"
 
 namespace orv::reports {
 
@@ -32,5 +33,15 @@ const ReportInfo* findReport(const std::string& name);
 // (a code's position in its list); a bad value gives a Turkish message naming the criterion.
 Status setAssetListCriterion(AssetListCriteria& criteria, const std::string& name,
                              const std::string& value, const Session& session);
+
+// The same for the inventory, exit and transfer lists: each takes the names of its catalog entry
+// ("date" the depreciation date, "grouping" 0..2, "revaluation", "exit-type",
+// "transfer-out-date", "transfer-in-date").
+Status setInventoryCriterion(InventoryCriteria& criteria, const std::string& name,
+                             const std::string& value, const Session& session);
+Status setExitListCriterion(ExitListCriteria& criteria, const std::string& name,
+                            const std::string& value, const Session& session);
+Status setTransferListCriterion(TransferListCriteria& criteria, const std::string& name,
+                                const std::string& value, const Session& session);
 
 }  // namespace orv::reports

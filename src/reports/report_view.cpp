@@ -10,6 +10,7 @@ LayoutContext layoutContext(const Session& session) {
   c.format = formatSettings(session.values);
   c.printAmountPicture = session.formats.printGrouped;
   c.amountFormat = session.formats.amount;
+  c.wideAmountPicture = session.formats.wideGrouped;
   c.printer = session.printer;
   c.gapLines = session.values.blankLinesBetweenPages;
   c.graphicMarginParameter = session.values.graphicLeftMargin;

@@ -36,6 +36,9 @@
 #include "depreciation/screens/UntTarihOnaylama.h"
 #include "depreciation/screens/UntTopluAmortisman.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
+#include "reports/screens/untPrvEnvanter.h"
+#include "reports/screens/untPrvSatis.h"
+#include "reports/screens/untPrvTransferListesi.h"
 
 namespace {
 
@@ -106,6 +109,9 @@ void TfrmMain::connectCommands() {
   });
   on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
+  on("dxliste004", [this] { TfrmPrvEnvanter(session_, this).exec(); });
+  on("dxliste005", [this] { TfrmPrvSatis(session_, this).exec(); });
+  on("dxdemirtansferlist", [this] { TfrmPrvTransferListesi(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });

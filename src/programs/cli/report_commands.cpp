@@ -17,7 +17,8 @@ namespace {
 using namespace orv::reports;
 
 const char* const kRunUsage =
-    "report run asset-list --company FİRMA [--type 0..6] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
+    "report run asset-list|inventory|exits|transfers --company FİRMA [--type N] [--set ÖLÇÜT=DEĞER ...] "
+    "--output DOSYA";
 
 Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
   const std::string ext = fileExtension(path);
@@ -37,15 +38,59 @@ Status writeOutput(const PreparedReport& report, const Session& session, const s
   return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
 }
 
-Status readCriteria(const ParsedArgs& args, const Session& session, AssetListCriteria& criteria) {
+// Applies every --set NAME=VALUE through the report's own setter.
+template <typename Criteria, typename Setter>
+Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& criteria, Setter set) {
   for (const auto& [name, value] : args.options) {
     if (name != "set") continue;
     const size_t eq = value.find('=');
     if (eq == std::string::npos) return Status::error("--set ÖLÇÜT=DEĞER biçiminde verilmelidir: " + value);
-    if (Status s = setAssetListCriterion(criteria, value.substr(0, eq), value.substr(eq + 1), session); !s)
-      return s;
+    if (Status s = set(criteria, value.substr(0, eq), value.substr(eq + 1), session); !s) return s;
   }
   return Status::ok();
+}
+
+// The highest layout of a report: the end of its "0..N" in the catalog.
+int maxType(const ReportInfo& info) {
+  const size_t dots = info.types.find("..");
+  return dots == std::string::npos ? 0 : std::stoi(info.types.substr(dots + 2));
+}
+
+// Builds the named report with the criteria of the command line and prepares its layouts.
+Result<PreparedReport> buildNamed(const std::string& name, int type, const ParsedArgs& args,
+                                  const Session& session) {
+  SilentPrompter quiet;
+  const LayoutContext context = layoutContext(session);
+  const auto share = [](BuiltReport built) { return std::make_shared<const ReportTable>(std::move(built.table)); };
+  if (name == "inventory") {
+    InventoryCriteria c;
+    if (Status s = readCriteria(args, session, c, setInventoryCriterion); !s) return s;
+    auto built = buildInventoryList(*session.companyDb, c, ListSettings::of(session, c.grouping), quiet);
+    if (!built) return built.status();
+    return prepareInventoryList(c.depreciationDate, share(std::move(built).value()), context);
+  }
+  if (name == "exits") {
+    ExitListCriteria c;
+    c.layout = type;
+    if (Status s = readCriteria(args, session, c, setExitListCriterion); !s) return s;
+    auto built = buildExitList(*session.companyDb, c, ListSettings::of(session, c.grouping), quiet);
+    if (!built) return built.status();
+    return prepareExitList(type, share(std::move(built).value()), context);
+  }
+  if (name == "transfers") {
+    TransferListCriteria c;
+    c.listType = type;
+    if (Status s = readCriteria(args, session, c, setTransferListCriterion); !s) return s;
+    auto built = buildTransferList(*session.companyDb, c, ListSettings::of(session), quiet);
+    if (!built) return built.status();
+    return prepareTransferList(type, share(std::move(built).value()), context);
+  }
+  AssetListCriteria c;
+  c.listType = type;
+  if (Status s = readCriteria(args, session, c, setAssetListCriterion); !s) return s;
+  auto built = buildAssetList(*session.companyDb, c, AssetListSettings::of(session), quiet);
+  if (!built) return built.status();
+  return prepareAssetList(type, share(std::move(built).value()), context);
 }
 
 int runReport(Context& ctx) {
@@ -53,26 +98,25 @@ int runReport(Context& ctx) {
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company") || !args->has("output"))
     return reportUsage(ctx, kRunUsage);
-  if (!findReport(args->words[0]))
-    return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + args->words[0]));
-  AssetListCriteria criteria;
+  const std::string& name = args->words[0];
+  const ReportInfo* info = findReport(name);
+  if (!info) return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + name));
+  int type = 0;
   if (args->has("type")) {
-    const std::string type = args->option("type");
-    if (type.size() != 1 || type[0] < '0' || type[0] > '6')
-      return reportFailure(ctx, Status::error("--type 0 ile 6 arasında olmalıdır: " + type));
-    criteria.listType = type[0] - '0';
+    const std::string text = args->option("type");
+    const int last = maxType(*info);
+    if (text.size() != 1 || text[0] < '0' || text[0] - '0' > last)
+      return reportFailure(ctx, Status::error("--type 0 ile " + std::to_string(last) +
+                                              " arasında olmalıdır: " + text));
+    type = text[0] - '0';
   }
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = readCriteria(*args, *session, criteria); !s) return reportFailure(ctx, s);
-  SilentPrompter quiet;
-  auto built = buildAssetList(*session->companyDb, criteria, AssetListSettings::of(*session), quiet);
-  if (!built) return reportFailure(ctx, built.status());
-  auto table = std::make_shared<const ReportTable>(std::move(built->table));
-  const PreparedReport report = prepareAssetList(criteria.listType, table, layoutContext(*session));
+  auto report = buildNamed(name, type, *args, *session);
+  if (!report) return reportFailure(ctx, report.status());
   const std::string output = args->option("output");
-  if (Status s = writeOutput(report, *session, output); !s) return reportFailure(ctx, s);
-  ctx.out << output << ": " << table->rowCount() << " satır.\n";
+  if (Status s = writeOutput(*report, *session, output); !s) return reportFailure(ctx, s);
+  ctx.out << output << ": " << report->table->rowCount() << " satır.\n";
   return 0;
 }
 

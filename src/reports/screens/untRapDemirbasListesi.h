@@ -2,55 +2,29 @@
 // builds the report table with the waiting window; a stopped build keeps the window open.
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "reports/screens/list_criteria.h"
 
-#include "data/session.h"
-#include "reports/asset_list.h"
-
-class QComboBox;
-class QLineEdit;
-class QDateEdit;
 class QSpinBox;
-class QListWidget;
-class QGridLayout;
 
-class TfrmRapDemirbasListesi : public QDialog {
+class TfrmRapDemirbasListesi : public TfrmListCriteria {
   Q_OBJECT
 
  public:
   TfrmRapDemirbasListesi(orv::Session& session, QWidget* parent = nullptr);
 
   orv::reports::AssetListCriteria criteria() const;
-  // Builds with the criteria on the screen; true when the table is complete.
-  bool buildReport();
-  std::shared_ptr<const orv::reports::ReportTable> table() const { return table_; }
+  bool buildReport() override;
   int listType() const { return builtType_; }
 
-  bool ReportReady = false;
-  bool FirstShow = true;
-  bool Stopped = false;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  // "?" in an asset-code edit opens the record search.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  QComboBox* codePicker(const orv::CodeList& list, const QString& name);
-  void addRange(QGridLayout* grid, int row, const QString& label, QWidget* from, QWidget* to);
-  QDateEdit* dateEdit(const QString& name);
-  QListWidget* choiceList(const QString& name, const QStringList& items);
-  // Fills the department picker and the code edit of one side from the chosen card.
-  void takeCard(long long ulas, QComboBox* department, QLineEdit* code);
-
-  orv::Session& session_;
-  QComboBox *cbbolum1_, *cbbolum2_, *CbListe_, *EdZimmet_;
-  QLineEdit *edKiymet1_, *edKiymet2_;
-  QComboBox* edKod_[4][2];
+  QComboBox *CbListe_, *EdZimmet_;
   QDateEdit* dates_[10];
   QSpinBox *edBitYil1_, *edBitYil2_;
-  QListWidget *ChCb1_, *ChCb2_, *ChCb3_, *ChCbStatu_;
-  std::shared_ptr<const orv::reports::ReportTable> table_;
+  QListWidget* ChCbStatu_;
   int builtType_ = 0;
 };
+
+// The custodian box of the list criteria: free text or a description of code list 006.
+QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians);
+// A pair of end-year boxes ("Amortisman Bitiş Yılı").
+std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent);
