@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "reports/exits_fixture.h"
+#include "reports/screens/report_painter.h"
 #include "reports/screens/untPrvEnvanter.h"
 #include "reports/screens/untPrvSatis.h"
 #include "reports/screens/untPrvTransferListesi.h"
@@ -114,7 +115,7 @@ class TestPrvSatis : public QObject {
     recordNextMessage();
     QVERIFY(!exits.criteriaWindow()->buildReport());
     QCOMPARE(shownMessage, QString::fromUtf8(kSaleDateMissing));
-    QCOMPARE(QApplication::focusWidget(), exits.criteriaWindow()->findChild<QDateEdit*>("DeTarih3"));
+    QCOMPARE(exits.criteriaWindow()->focusWidget(), exits.criteriaWindow()->findChild<QDateEdit*>("DeTarih3"));
     TfrmPrvEnvanter inventory(fixture_->session());
     inventory.criteriaWindow()->show();
     recordNextMessage();
@@ -133,6 +134,9 @@ class TestPrvSatis : public QObject {
     inventory.show();
     QVERIFY(QTest::qWaitForWindowExposed(&inventory));
     savePng(inventory, "orv-inventory-preview.png");
+    const QString pdf = QDir::tempPath() + "/orv-inventory.pdf";
+    QVERIFY(writeReportPdf(*inventory.report(), printGraphicSettings(fixture_->session().values), pdf).isOk());
+    QVERIFY(QFileInfo(pdf).size() > 0);
     savePng(*inventory.criteriaWindow(), "orv-inventory-criteria.png");
 
     TfrmPrvTransferListesi transfers(fixture_->session());
