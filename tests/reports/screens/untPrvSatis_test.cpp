@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTableView>
@@ -29,8 +31,10 @@ class RecordingPreview : public TfrmPrvTransferListesi {
   QStringList messages;
   int stopQuestions = 0;
   QString opened;
+  QString answer;
 
  protected:
+  QString askExportFile(ExportFormat) override { return answer; }
   bool confirmStopExport() override {
     ++stopQuestions;
     return true;
@@ -182,6 +186,27 @@ class TestPrvSatis : public QObject {
     w.exportToSpreadsheet();
     QCOMPARE(w.messages, QStringList{QStringLiteral("Bilgiler EXCEL ekranına aktarıldı")});
     QVERIFY(QFileInfo(w.opened).size() > 0);
+  }
+
+  // "Aktar" writes what the grid shows: its visible columns, in its order, under its captions.
+  void fileExportWritesTheVisibleColumnsInTheGridsOrder() {
+    orv::Session& session = fixture_->session();
+    RecordingPreview w(session);
+    QVERIFY(w.criteriaWindow()->buildReport());
+    w.showReport(w.prepared());
+    w.grid()->setColumnHidden(3, true);                     // Açıklama
+    w.grid()->horizontalHeader()->moveSection(8, 0);         // Zimmet first
+    w.answer = QDir::tempPath() + "/orv-visible-columns";
+    w.exportToFile(ExportFormat::Xml);
+    QFile file(w.answer + ".XML");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    const int zimmet = xml.indexOf(QStringLiteral("<column name=\"Zimmet\""));
+    const int bolum = xml.indexOf(QStringLiteral("<column name=\"Bölüm\""));
+    QVERIFY(zimmet >= 0 && bolum > zimmet);
+    QVERIFY(!xml.contains(QStringLiteral("Açıklama")));
+    QVERIFY(!xml.contains(QStringLiteral("DIGER")));
+    QVERIFY(w.messages.isEmpty());
   }
 };
 
