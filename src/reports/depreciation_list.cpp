@@ -247,12 +247,8 @@ class DepreciationRows {
 
   static std::vector<GroupLevel> levels(DepreciationList list, const DepreciationListCriteria& c,
                                         const DepreciationListSettings& settings) {
-    std::vector<GroupLevel> levels = {{0, codeDescriptions(settings.departments)}};
-    if (list != DepreciationList::ByCost) return levels;
-    const std::vector<int> lengths = codeLevelLengths(settings.assetCodeMask, c.grouping);
-    const CodeList* lists[2] = {&settings.level1, &settings.level2};
-    for (size_t i = 0; i < lengths.size(); ++i) levels.push_back({lengths[i], codeDescriptions(*lists[i])});
-    return levels;
+    return groupLevels(list == DepreciationList::ByCost ? c.grouping : kGroupDepartment,
+                       settings.assetCodeMask, settings.departments, settings.level1, settings.level2);
   }
 
   DepreciationList list_;

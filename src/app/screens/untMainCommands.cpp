@@ -37,6 +37,9 @@
 #include "depreciation/screens/UntTopluAmortisman.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
 #include "reports/screens/untPrvAmortismanListesi.h"
+#include "reports/screens/untPrvEnvanter.h"
+#include "reports/screens/untPrvSatis.h"
+#include "reports/screens/untPrvTransferListesi.h"
 
 namespace {
 
@@ -110,6 +113,9 @@ void TfrmMain::connectCommands() {
   on("dxliste002", [this] { TfrmPrvAmortismanListesi(session_, this).exec(); });
   on("dxliste003", [this] { TfrmPrvAmortisman1Listesi(session_, this).exec(); });
   on("dxliste006", [this] { TfrmPrvMaliyet(session_, this).exec(); });
+  on("dxliste004", [this] { TfrmPrvEnvanter(session_, this).exec(); });
+  on("dxliste005", [this] { TfrmPrvSatis(session_, this).exec(); });
+  on("dxdemirtansferlist", [this] { TfrmPrvTransferListesi(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });

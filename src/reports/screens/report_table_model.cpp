@@ -29,6 +29,8 @@ QString ReportTableModel::cellText(const ReportRow& row, int column) const {
   if (row.kind == RowKind::PageEnd && column == 1) return {};
   if (const auto* s = std::get_if<std::string>(&cell)) return QString::fromStdString(*s);
   if (const auto* d = std::get_if<double>(&cell)) {
+    if (row.kind == RowKind::Data && column < static_cast<int>(report_.grid.size()) && report_.grid[column].method)
+      return QString::fromStdString(orv::reports::methodText(*d));
     const bool amount = column < static_cast<int>(report_.grid.size()) && report_.grid[column].amount;
     return QString::fromStdString(orv::formatFloat(amount ? amountFormat_ : "", *d, format_));
   }
