@@ -5,8 +5,6 @@
 #include <QDateEdit>
 #include <QListWidget>
 
-#include "reports/screens/untRapEnvanter.h"
-
 using namespace orv::reports;
 
 TfrmRapSatis::TfrmRapSatis(orv::Session& session, QWidget* parent)
