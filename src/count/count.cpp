@@ -118,14 +118,18 @@ Status sayimDuzelt(Session& s, long long sayim, Date tarih, const std::string& a
   if (!yetkili(s, kHakTarihDuzelt, p)) return Status::error(kYetkiYok);
   if (auto uygun = tarihUygun(s, tarih, sayim, p); !uygun) return uygun;
   try {
-    auto st = s.companyDb->prepare(
+    db::Database& db = *s.companyDb;
+    db::Transaction tx(db);
+    auto st = db.prepare(
         "UPDATE \"SayimTop\" SET \"SayimTarihi\" = ?1, \"Aciklama\" = ?2 WHERE \"Ulas\" = ?3");
     st.bind(1, tarih).bind(2, aciklama).bind(3, sayim);
     st.run();
+    depreciation::sayimTarihleriniYaz(db, sayimKartlari(db, sayim));
+    tx.commit();
   } catch (const db::DbError& e) {
     return hata(e);
   }
-  return depreciation::sayimTarihleriniYenile(s, sayimKartlari(*s.companyDb, sayim));
+  return Status::ok();
 }
 
 Status aciklamaYaz(Session& s, long long sayim, const std::string& aciklama) {
@@ -149,8 +153,9 @@ Status sayimSil(Session& s, long long sayim, Prompter& p) {
     db::Transaction tx(db);
     db.prepare("DELETE FROM \"SayimAlt\" WHERE \"UlasSayimTop\" = ?1").bind(1, sayim).run();
     db.prepare("DELETE FROM \"SayimTop\" WHERE \"Ulas\" = ?1").bind(1, sayim).run();
+    depreciation::sayimTarihleriniYaz(db, kartlar);
     tx.commit();
-    return depreciation::sayimTarihleriniYenile(s, kartlar);
+    return Status::ok();
   } catch (const db::DbError& e) {
     return hata(e);
   }

@@ -196,17 +196,9 @@ Result<ServisSonucu> sayimTarihleriniYenile(Session& s, Prompter& p) {
   return sonuc;
 }
 
-Status sayimTarihleriniYenile(Session& s, const std::vector<long long>& kartlar) {
-  if (!s.companyActive()) return Status::error("Aktif firma yok.");
-  try {
-    db::Transaction tx(*s.companyDb);
-    SayimTarihiYazici yazici(*s.companyDb);
-    for (long long ulas : kartlar) yazici.yenile(ulas);
-    tx.commit();
-  } catch (const db::DbError& e) {
-    return Status::error(std::string("Sayım tarihleri güncellenemedi: ") + e.what());
-  }
-  return Status::ok();
+void sayimTarihleriniYaz(db::Database& db, const std::vector<long long>& kartlar) {
+  SayimTarihiYazici yazici(db);
+  for (long long ulas : kartlar) yazici.yenile(ulas);
 }
 
 }  // namespace orv::depreciation

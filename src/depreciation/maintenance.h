@@ -38,8 +38,8 @@ Result<ServisSonucu> servisCalistir(Session& session, ServisTuru tur, bool sil, 
 // ends: every card's last count date becomes the latest count date among the counts that
 // ticked it (the zero date when none did). Slices committed as in servisCalistir.
 Result<ServisSonucu> sayimTarihleriniYenile(Session& session, Prompter& prompter);
-// The same for the given cards only, in one transaction: a deleted or re-dated count changes
-// the dates of its own cards at once.
-Status sayimTarihleriniYenile(Session& session, const std::vector<long long>& kartlar);
+// The same for the given cards only, inside the caller's transaction, so that deleting or
+// re-dating a count and the dates of its cards change together. Throws db::DbError.
+void sayimTarihleriniYaz(db::Database& db, const std::vector<long long>& kartlar);
 
 }  // namespace orv::depreciation

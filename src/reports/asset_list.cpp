@@ -2,11 +2,10 @@
 #include "reports/asset_list.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "common/codes.h"
 #include "common/turkish.h"
-#include "reports/grouped_list.h"
+#include "reports/grouped_build.h"
 
 namespace orv::reports {
 namespace {
@@ -184,7 +183,7 @@ class AssetListBuilder {
   AssetListBuilder(int type, const AssetListSettings& settings)
       : specs_(columnSpecs(type)), summed_(assetListSummedColumns(type)),
         settings_(settings), table_(assetListColumns(type)), totals_(specs_.size(), 0.0) {
-    for (int i = 0; i < 4; ++i) descriptions_[i] = descriptionsOf(settings.specialLists[i]);
+    for (int i = 0; i < 4; ++i) descriptions_[i] = codeDescriptions(settings.specialLists[i]);
     hasGrandTotal_ = !summed_.empty();
   }
 

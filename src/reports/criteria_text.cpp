@@ -1,11 +1,33 @@
 // Text criteria to the criteria values of the reports.
 #include "reports/criteria_text.h"
 
+#include <algorithm>
+
 #include "common/codes.h"
 #include "common/turkish.h"
 #include "data/csv_text.h"
 
 namespace orv::reports {
+
+namespace {
+
+std::vector<CriterionInfo> depreciationCriteria(bool withSummary) {
+  std::vector<CriterionInfo> c = {
+      {"date", "Amortisman tarihi (gerekli), yyyy-mm-dd"},
+      {"department", "Bölüm aralığı (kod listesi 001)"},
+      {"code", "Sabit kıymet kodu aralığı"},
+      {"special1", "Özel kod 1 aralığı"}, {"special2", "Özel kod 2 aralığı"},
+      {"special3", "Özel kod 3 aralığı"}, {"special4", "Özel kod 4 aralığı"},
+      {"purchase-date", "Alış tarihi aralığı"},
+      {"method", "Hesaplama şekli: normal, accelerated"},
+      {"kind", "Amortisman şekli: normal, prorata"},
+      {"period", "Amortisman dönemi: yearly, quarterly, monthly"},
+      {"revaluation", "Değerleme durumu: revalued, not-revalued"}};
+  if (withSummary) c.push_back({"summary", "Özet liste: 1 bölüm başına bir satır"});
+  return c;
+}
+
+}  // namespace
 
 const std::vector<ReportInfo>& reportCatalog() {
   static const std::vector<ReportInfo> catalog = {
@@ -59,6 +81,10 @@ const std::vector<ReportInfo>& reportCatalog() {
         {"kind", "Amortisman şekli: normal, prorata"},
         {"period", "Amortisman dönemi: yearly, quarterly, monthly"},
         {"status", "Statü: continuing, finished, sold, scrapped"}}},
+      {"depreciation-revalued", "Değerlemeli Amortisman Listesi", "0", depreciationCriteria(true)},
+      {"depreciation-plain", "Değerlemesiz Amortisman Listesi", "0", depreciationCriteria(true)},
+      {"depreciation-by-cost", "Maliyet Üzerinden Amortisman Listesi",
+       "0..2 (0 bölüm, 1 ve 2 kod düzeyleri)", depreciationCriteria(false)},
   };
   return catalog;
 }
@@ -229,6 +255,44 @@ Status setTransferListCriterion(TransferListCriteria& c, const std::string& name
   if (name == "status")
     return setChoice(c.common.status, name, value, {"continuing", "finished", "sold", "scrapped"});
   return setAssetListCriterion(c.common, name, value, session);
+}
+
+Status setDepreciationListCriterion(DepreciationListCriteria& c, const std::string& name,
+                                    const std::string& value, const Session& session) {
+  if (name == "date") {
+    const auto d = Date::parse(trim(value));
+    if (!d || d->serial() <= 10) return badValue(name, value);
+    c.date = *d;
+    return Status::ok();
+  }
+  if (name == "revaluation") return setChoice(c.revaluation, name, value, {"revalued", "not-revalued"});
+  if (name == "summary") {
+    if (value != "0" && value != "1") return badValue(name, value);
+    c.summary = value == "1";
+    return Status::ok();
+  }
+  // The criteria shared with the asset list read as they read there.
+  static const char* const shared[] = {"department", "code", "special1", "special2", "special3",
+                                       "special4", "purchase-date", "method", "kind", "period"};
+  if (std::find(std::begin(shared), std::end(shared), name) == std::end(shared))
+    return Status::error("Bilinmeyen ölçüt: " + name);
+  AssetListCriteria common;
+  common.department = c.department;
+  common.code = c.code;
+  common.special = c.special;
+  common.purchase = c.purchase;
+  common.method = c.method;
+  common.kind = c.kind;
+  common.period = c.period;
+  if (Status s = setAssetListCriterion(common, name, value, session); !s) return s;
+  c.department = common.department;
+  c.code = common.code;
+  c.special = common.special;
+  c.purchase = common.purchase;
+  c.method = common.method;
+  c.kind = common.kind;
+  c.period = common.period;
+  return Status::ok();
 }
 
 }  // namespace orv::reports

@@ -10,6 +10,7 @@
 #include "data/session.h"
 #include "reports/asset_list.h"
 #include "reports/inventory_lists.h"
+#include "reports/depreciation_list.h"
 
 namespace orv::reports {
 
@@ -43,5 +44,10 @@ Status setExitListCriterion(ExitListCriteria& criteria, const std::string& name,
                             const std::string& value, const Session& session);
 Status setTransferListCriterion(TransferListCriteria& criteria, const std::string& name,
                                 const std::string& value, const Session& session);
+// Sets one criterion of a depreciation list: the asset list's department, code, special-code,
+// purchase-date, method, kind and period criteria, plus `date` (the depreciation date),
+// `revaluation` (revalued, not-revalued) and `summary` (0 or 1).
+Status setDepreciationListCriterion(DepreciationListCriteria& criteria, const std::string& name,
+                                    const std::string& value, const Session& session);
 
 }  // namespace orv::reports

@@ -7,16 +7,6 @@
 
 namespace orv::reports {
 
-Descriptions descriptionsOf(const CodeList& list) {
-  Descriptions d;
-  for (const std::string& entry : list) {
-    const size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    d.emplace(entry.substr(0, eq), leftChars(entry.substr(eq + 1), 100));
-  }
-  return d;
-}
-
 const std::array<std::string, kGroupingKinds>& groupingNames() {
   static const std::array<std::string, kGroupingKinds> names = {"Normal", "1.Düzey Gruplama",
                                                                 "2.Düzey Gruplama"};
@@ -41,8 +31,8 @@ Grouping Grouping::of(int kind, const std::string& mask, const Session& session)
     g.level2Length = partLength(mask.substr(g.level1Length + 1));
   else
     g.level2Length = std::string::npos;
-  g.descriptions = {descriptionsOf(session.codeLists.codes[0]), descriptionsOf(session.codeLists.codes[6]),
-                    descriptionsOf(session.codeLists.codes[7])};
+  g.descriptions = {codeDescriptions(session.codeLists.codes[0]), codeDescriptions(session.codeLists.codes[6]),
+                    codeDescriptions(session.codeLists.codes[7])};
   return g;
 }
 

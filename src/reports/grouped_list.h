@@ -15,13 +15,11 @@
 #include "data/database.h"
 #include "data/session.h"
 #include "reports/condition.h"
+#include "reports/grouped_build.h"
 #include "reports/report_table.h"
 
 namespace orv::reports {
 
-// Code → description ("ADM=İdari İşler" gives ADM → "İdari İşler", at most 100 characters).
-using Descriptions = std::unordered_map<std::string, std::string>;
-Descriptions descriptionsOf(const CodeList& list);
 
 // "Gruplama Şekli": by department, then also by the first part of the asset code ("1.Düzey"),
 // then also by the first two parts ("2.Düzey").

@@ -75,8 +75,8 @@ ListSettings ListSettings::of(const Session& session, int groupingKind) {
   ListSettings s;
   s.base = AssetListSettings::of(session);
   s.grouping = Grouping::of(groupingKind, session.values.assetCodeMask, session);
-  s.special1 = descriptionsOf(session.codeLists.codes[1]);
-  s.special2 = descriptionsOf(session.codeLists.codes[2]);
+  s.special1 = codeDescriptions(session.codeLists.codes[1]);
+  s.special2 = codeDescriptions(session.codeLists.codes[2]);
   s.format = formatSettings(session.values);
   return s;
 }
@@ -101,7 +101,7 @@ void addCodeRanges(Condition& w, const AssetListCriteria& c) {
 // Only one of "Değerlemeli" / "Değerlemesiz" chosen gives a condition.
 void addRevaluationState(Condition& w, const MultiChoice& state) {
   if (state.checked.size() < 3 || state.checked[kRevaluationAll]) return;
-  const bool revalued = state.checked[kRevalued], notRevalued = state.checked[kNotRevalued];
+  const bool revalued = state.checked[kRevaluationRevalued], notRevalued = state.checked[kRevaluationNotRevalued];
   if (revalued == notRevalued) return;
   w.add(revalued ? "(COALESCE({col}Degerlendirilir,0) <> 0)" : "(COALESCE({col}Degerlendirilir,0) = 0)");
 }

@@ -10,12 +10,12 @@
 #include "common/result.h"
 #include "data/session.h"
 #include "reports/asset_list.h"
+#include "reports/depreciation_list.h"
 #include "reports/grouped_list.h"
 #include "reports/report_view.h"
 
 namespace orv::reports {
 
-inline constexpr const char* kDepreciationDateMissing = "Lütfen Amortisman Tarihi bölümüne bir değer girin";
 inline constexpr const char* kSaleDateMissing = "Lütfen Satış Tarihi bölümüne bir değer girin";
 inline constexpr const char* kInventoryWaitText =
     "SABİT KIYMET ENVANTER LİSTESİ DÖKÜMÜ\rSabit Kıymet Envanter Dökümü Hazırlanıyor...";
@@ -24,8 +24,7 @@ inline constexpr const char* kExitListWaitText =
 inline constexpr const char* kTransferListWaitText =
     "SABİT KIYMET TRANSFER LİSTESİ DÖKÜMÜ\rSabit Kıymet Transfer Listesi Dökümü Hazırlanıyor...";
 
-// Items of "Değerleme Durumu" and "Çıkış Tipi" ("Hepsi" being item 0 of each).
-enum RevaluationItem { kRevaluationAll = 0, kRevalued, kNotRevalued };
+// Items of "Çıkış Tipi" ("Hepsi" being item 0); "Değerleme Durumu" is the depreciation lists'.
 enum ExitTypeItem { kExitAll = 0, kExitSale, kExitDonation, kExitLoss };
 
 // The common criteria (method, kind, period, department, code, special codes, purchase dates)

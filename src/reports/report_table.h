@@ -29,9 +29,9 @@ enum class RowKind : char {
   PageEnd = 'S',      // page number in the page column, carried totals in the summed columns
   Separator = '6',    // before the grand total
   GrandTotal = '5',   // "GENEL TOPLAM :" and the final totals
-  GroupTotal = '4',   // a group's code and name and its totals
   Blank = '2',        // an empty line
   Rule = '3',         // a horizontal rule
+  GroupTotal = '4',   // the totals of a closed group (department or code level)
 };
 
 std::string rowKindText(RowKind kind);  // "" for data rows, else the marker letter

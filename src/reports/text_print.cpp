@@ -24,7 +24,7 @@ void TextLayout::body(const ReportTable& table, std::vector<std::string>& out, i
         ++pageNo;
         header(out, pageNo);
         break;
-      case RowKind::GroupTotal:
+      case RowKind::GroupTotal: out.push_back(groupTotalLine(row)); break;
       case RowKind::GrandTotal:   // reached only without its "6" row
         out.push_back(totalLine(row));
         break;

@@ -20,8 +20,9 @@ inline constexpr int kTextHeader = 1;    // page header before the body
 inline constexpr int kTextFinalEnd = 2;  // page end after the body
 
 // A report's text layout: the page header, the line of each row kind and the page end.
-// The body walk is shared: "2" an empty line, "3" the rule, "6" the rule and then the line of
-// the following "5" row, "S" the page end, the next page number and its header.
+// The body walk is shared: "2" an empty line, "3" the rule, "4" the group total, "6" the rule
+// and then the line of the following "5" row, "S" the page end, the next page number and its
+// header.
 class TextLayout {
  public:
   virtual ~TextLayout() = default;
@@ -29,6 +30,7 @@ class TextLayout {
   virtual void header(std::vector<std::string>& out, int pageNo) const = 0;
   virtual std::string dataLine(const ReportRow& row) const = 0;
   virtual std::string totalLine(const ReportRow& row) const = 0;          // the "5" row
+  virtual std::string groupTotalLine(const ReportRow& row) const { return totalLine(row); }  // "4"
   virtual void pageEnd(std::vector<std::string>& out, const ReportRow& row) const = 0;
   virtual void body(const ReportTable& table, std::vector<std::string>& out, int& pageNo) const;
 };

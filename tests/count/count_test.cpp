@@ -144,6 +144,25 @@ TEST_F(Count, DeletingOrReDatingACountUpdatesItsCardsAtOnce) {
   EXPECT_TRUE(storedRowIds(later).empty());
 }
 
+// The count and its cards' dates change together: when the cards cannot be written, the count
+// keeps its date and its lines.
+TEST_F(Count, AFailedCardUpdateLeavesTheCountAsItWas) {
+  const long long a = addCard("01", "100");
+  const long long c = countWith(ymd(2005, 6, 30), {{a, true}});
+  session_.companyDb->exec(
+      "CREATE TRIGGER kart_kilitli BEFORE UPDATE OF \"SayimTarihi\" ON \"Kart\""
+      " BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+  RecordingPrompter p;
+  EXPECT_FALSE(sayimDuzelt(session_, c, ymd(2005, 7, 1), "", p));
+  EXPECT_FALSE(sayimSil(session_, c, p));
+
+  auto st = session_.companyDb->prepare("SELECT \"SayimTarihi\" FROM \"SayimTop\" WHERE \"Ulas\" = ?1");
+  st.bind(1, c);
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.getDate(0), ymd(2005, 6, 30));
+  EXPECT_EQ(storedRowIds(c).size(), 1u);
+}
+
 TEST_F(Count, DeletingNeedsAYes) {
   const long long c = countWith(ymd(2005, 1, 1), {{addCard("01", "100"), true}});
   RecordingPrompter no(Answer::No);

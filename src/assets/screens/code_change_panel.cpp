@@ -35,6 +35,14 @@ void fillCodeBox(QComboBox* box, const std::vector<std::string>& entries) {
   for (const auto& e : entries) box->addItem(QString::fromStdString(e));
 }
 
+std::string pickedRangeCode(const QComboBox* box) {
+  const std::string entry = box->currentIndex() < 0 ? "" : box->currentText().toStdString();
+  const auto eq = entry.find('=');
+  const std::string code = entry.substr(0, eq);
+  if (code == "000" && (eq == std::string::npos || eq + 1 == entry.size())) return "";
+  return code;
+}
+
 void selectCode(QComboBox* box, const std::string& code) {
   for (int i = box->count() - 1; i >= 0; --i)  // the previous card's unlisted code
     if (box->itemData(i, kUnlistedRole).toBool()) box->removeItem(i);

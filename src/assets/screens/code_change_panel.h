@@ -36,6 +36,9 @@ class CodeChangePanel : public QFrame {
 QString assetInputMask(const orv::Session& session);
 // Fills a box with the entries "code=description" of a code list.
 void fillCodeBox(QComboBox* box, const std::vector<std::string>& entries);
+// The code picked in a box filled by fillCodeBox as one end of a criteria range: the text before
+// "="; no pick and the list's empty entry ("000" without a description) give "", an open end.
+std::string pickedRangeCode(const QComboBox* box);
 // Selects the entry whose code is `code`; a code no entry names gets an entry of its own
 // ("code=(kod listesinde yok)"), replaced at the next selection, so it is shown and kept.
 void selectCode(QComboBox* box, const std::string& code);

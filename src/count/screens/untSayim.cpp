@@ -1,6 +1,7 @@
 // TFrmSayim: the count screen; every change of data goes through count/count.h.
 #include "count/screens/untSayim.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -18,6 +19,8 @@
 
 #include "app/screens/message_prompter.h"
 #include "assets/card_values.h"
+#include "assets/screens/code_change_panel.h"
+#include "common/codes.h"
 #include "assets/screens/untKayitArama.h"
 #include "reports/table_export.h"
 
@@ -32,6 +35,7 @@ orv::Date toDate(const QDate& d) { return orv::Date::fromYMD(d.year(), d.month()
 QDate toQDate(orv::Date d) { return d.isNull() ? QDate::currentDate() : QDate(d.year(), d.month(), d.day()); }
 
 enum Column { kKod, kAdi, kZimmet, kSayildi };
+constexpr int kZimmetUzunlugu = 40;  // characters of a count line's custodian
 
 // The waiting window of a long run: a progress bar whose "Durdur" stops the run; messages and
 // questions go on to the screen's prompter.
@@ -56,6 +60,15 @@ class WaitingWindow : public orv::Prompter {
   orv::Prompter& inner_;
   QProgressDialog dialog_;
 };
+
+void addOkCancel(QDialog& d, QFormLayout* form) {
+  auto* buttons = new QDialogButtonBox(&d);
+  buttons->addButton("&Tamam", QDialogButtonBox::AcceptRole);
+  buttons->addButton("&Vazgeç", QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  form->addRow(buttons);
+}
 
 }  // namespace
 
@@ -104,9 +117,11 @@ void TFrmSayim::buildLayout() {
   commands->addWidget(button("Kapat", QKeySequence(Qt::ALT | Qt::Key_X), &TFrmSayim::reject));
 
   auto* lines = new QHBoxLayout;
-  lines->addWidget(button("Satır Ekle", Qt::Key_Insert, &TFrmSayim::satirEkle));
+  using Command = void (TFrmSayim::*)();
+  lines->addWidget(button("Satır Ekle", Qt::Key_Insert, static_cast<Command>(&TFrmSayim::satirEkle)));
   lines->addWidget(button("Satır Sil", Qt::Key_Delete, &TFrmSayim::satirSil));
-  lines->addWidget(button("Sabit Kıymet Arama", Qt::Key_F3, &TFrmSayim::sabitKiymetAra));
+  lines->addWidget(button("Sabit Kıymet Arama", Qt::Key_F3,
+                          static_cast<Command>(&TFrmSayim::sabitKiymetAra)));
   lines->addWidget(button("Toplu Sabit Kıymet  Aktarma", QKeySequence(Qt::CTRL | Qt::Key_F3),
                           &TFrmSayim::topluAktar));
   auto* all = new QPushButton("Hepsini İşaretle", this);
@@ -195,7 +210,7 @@ void TFrmSayim::gridChanged(int row, int column) {
   auto it = list_.satirlar.find(card);
   if (it == list_.satirlar.end()) return;
   if (column == kSayildi) it->second.Sayildi = grid_->item(row, column)->checkState() == Qt::Checked;
-  if (column == kZimmet) it->second.Zimmet = s(grid_->item(row, column)->text()).substr(0, 40);
+  if (column == kZimmet) it->second.Zimmet = s(grid_->item(row, column)->text().left(kZimmetUzunlugu));
   list_.degisti = true;
 }
 
@@ -241,12 +256,7 @@ bool TFrmSayim::countDialog(const QString& title, QDate& date, QString& note) {
   auto* form = new QFormLayout(&d);
   form->addRow("Sayım Tarihi :", dateEdit);
   form->addRow("Açıklama :", noteEdit);
-  auto* buttons = new QDialogButtonBox(&d);
-  buttons->addButton("&Tamam", QDialogButtonBox::AcceptRole);
-  buttons->addButton("&Vazgeç", QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  form->addRow(buttons);
+  addOkCancel(d, form);
   if (d.exec() != QDialog::Accepted) return false;
   date = dateEdit->date();
   note = noteEdit->text();
@@ -306,9 +316,12 @@ void TFrmSayim::kaydet() {
 }
 
 void TFrmSayim::satirEkle() {
-  if (list_.sayim == 0) return;
-  const long long card = TfrmKayitArama::sec(session_, this);
-  if (card && orv::count::satirEkle(session_, list_, card)) fillGrid();
+  if (list_.sayim != 0) satirEkle(TfrmKayitArama::sec(session_, this));
+}
+
+void TFrmSayim::satirEkle(long long card) {
+  if (list_.sayim == 0 || !card) return;
+  if (orv::count::satirEkle(session_, list_, card)) fillGrid();
   selectCard(card);
 }
 
@@ -318,44 +331,68 @@ void TFrmSayim::satirSil() {
 }
 
 void TFrmSayim::sabitKiymetAra() {
-  if (list_.satirlar.empty()) return;
-  const long long card = TfrmKayitArama::sec(session_, this);
-  if (!card) return;
+  if (!list_.satirlar.empty()) sabitKiymetAra(TfrmKayitArama::sec(session_, this));
+}
+
+// A card already in the list is only selected; another replaces the current line after a Yes.
+void TFrmSayim::sabitKiymetAra(long long card) {
+  if (list_.satirlar.empty() || !card) return;
   orv::Prompter& p = prompter();
   if (!list_.satirlar.count(card) && !satirDegistir(session_, list_, currentCard(), card, p)) return;
   fillGrid();
   selectCard(card);
 }
 
-void TFrmSayim::topluAktar() {
-  if (list_.sayim == 0) return;
+// The bulk-add criteria: departments and special codes picked from their code lists (an
+// unpicked end is open), asset codes typed with or without the mask's separators.
+bool TFrmSayim::criteriaDialog(SayimKriterleri& criteria) {
   QDialog d(this);
   d.setWindowTitle("Toplu Sabit Kıymet Aktarma");
   auto* form = new QFormLayout(&d);
-  std::vector<std::pair<QLineEdit*, QLineEdit*>> ranges;
-  for (const char* label : {"Bölüm :", "Sabit Kıymet Kodu :", "Özel Kod -1:", "Özel Kod -2:",
-                            "Özel Kod -3:", "Özel Kod -4:"}) {
+  auto codeRange = [&](const char* label, const orv::CodeList& entries) {
+    std::pair<QComboBox*, QComboBox*> boxes{new QComboBox(&d), new QComboBox(&d)};
     auto* row = new QHBoxLayout;
-    ranges.push_back({new QLineEdit(&d), new QLineEdit(&d)});
-    row->addWidget(ranges.back().first);
-    row->addWidget(ranges.back().second);
+    for (QComboBox* box : {boxes.first, boxes.second}) {
+      fillCodeBox(box, entries);
+      box->setCurrentIndex(-1);
+      row->addWidget(box);
+    }
     form->addRow(label, row);
-  }
-  auto* custodian = new QLineEdit(&d);
-  form->addRow("Zimmet :", custodian);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  form->addRow(buttons);
-  if (d.exec() != QDialog::Accepted) return;
-  auto range = [&](size_t i) {
-    return orv::depreciation::KodAraligi{s(ranges[i].first->text()), s(ranges[i].second->text())};
+    return boxes;
   };
-  SayimKriterleri criteria;
-  criteria.bolum = range(0);
-  criteria.kod = range(1);
-  for (size_t i = 0; i < 4; ++i) criteria.ozel[i] = range(i + 2);
+  const auto& codes = session_.codeLists.codes;
+  const auto departments = codeRange("Bölüm :", codes[0]);
+  std::pair<QLineEdit*, QLineEdit*> assetCodes{new QLineEdit(&d), new QLineEdit(&d)};
+  auto* codeRow = new QHBoxLayout;
+  for (QLineEdit* edit : {assetCodes.first, assetCodes.second}) {
+    edit->setInputMask(assetInputMask(session_));
+    codeRow->addWidget(edit);
+  }
+  form->addRow("Sabit Kıymet Kodu :", codeRow);
+  std::array<std::pair<QComboBox*, QComboBox*>, 4> specials;
+  for (size_t i = 0; i < specials.size(); ++i)
+    specials[i] = codeRange(QString("Özel Kod -%1:").arg(i + 1).toUtf8().constData(), codes[i + 1]);
+  auto* custodian = new QLineEdit(&d);
+  custodian->setMaxLength(kZimmetUzunlugu);
+  form->addRow("Zimmet :", custodian);
+  addOkCancel(d, form);
+  if (d.exec() != QDialog::Accepted) return false;
+
+  auto picked = [](const std::pair<QComboBox*, QComboBox*>& range) {
+    return orv::depreciation::KodAraligi{pickedRangeCode(range.first), pickedRangeCode(range.second)};
+  };
+  const char sep = session_.company.accountGroupSeparator;
+  criteria.bolum = picked(departments);
+  criteria.kod = {orv::stripCode(maskedText(assetCodes.first), sep),
+                  orv::stripCode(maskedText(assetCodes.second), sep)};
+  for (size_t i = 0; i < specials.size(); ++i) criteria.ozel[i] = picked(specials[i]);
   criteria.zimmet = s(custodian->text());
+  return true;
+}
+
+void TFrmSayim::topluAktar() {
+  SayimKriterleri criteria;
+  if (list_.sayim == 0 || !criteriaDialog(criteria)) return;
   WaitingWindow p(prompter(), this, "Toplu Sabit Kıymet Aktarma");
   const auto added = orv::count::topluEkle(session_, list_, criteria, p);
   if (!added) p.message(orv::MessageKind::Error, added.message());

@@ -31,9 +31,12 @@ class TFrmSayim : public QDialog {
   void sayimSil();
   // Writes the list as an .xlsx file to the chosen path; an empty path does nothing.
   void excelKaydet(const QString& chosen);
-  void satirEkle();
+  void satirEkle();       // the record search picks the card
   void satirSil();
-  void sabitKiymetAra();
+  void sabitKiymetAra();  // the record search picks the card for the current line
+  // The same with the card already picked (0: nothing picked).
+  void satirEkle(long long card);
+  void sabitKiymetAra(long long card);
   void topluAktar();
   void hepsiniIsaretle(bool sayildi);
   void sayimAc(int index);  // index in the count list
@@ -56,6 +59,7 @@ class TFrmSayim : public QDialog {
   long long currentCard() const;
   void selectCard(long long card);
   bool countDialog(const QString& title, QDate& date, QString& note);
+  bool criteriaDialog(orv::count::SayimKriterleri& criteria);
 
   orv::Prompter& prompter() { return *prompter_; }
 

@@ -20,6 +20,7 @@
 #include "app/screens/message_prompter.h"
 #include "assets/card_values.h"
 #include "assets/screens/card_widgets.h"
+#include "assets/screens/code_change_panel.h"
 #include "common/codes.h"
 #include "depreciation/screens/UntSonucEkran.h"
 
@@ -102,16 +103,6 @@ QComboBox* codeBox(const orv::CodeList& entries) {
   for (const auto& e : entries) box->addItem(QString::fromStdString(e));
   box->setCurrentIndex(-1);
   return box;
-}
-
-// The code before "="; the list's empty choice ("000" without a description) and no choice are
-// an open side.
-std::string chosenCode(const QComboBox* box) {
-  const std::string entry = box->currentIndex() < 0 ? "" : box->currentText().toStdString();
-  const auto eq = entry.find('=');
-  const std::string code = entry.substr(0, eq);
-  if (code == "000" && (eq == std::string::npos || eq + 1 == entry.size())) return "";
-  return code;
 }
 
 QListWidget* choiceList(const QStringList& choices) {
@@ -256,11 +247,11 @@ orv::depreciation::TopluKriterler TFrmTopluAmortisman::kriterler() const {
   k.hesapSekli = ticked(secim_[0]);
   k.amortismanSekli = ticked(secim_[1]);
   k.amortismanDonemi = ticked(secim_[2]);
-  k.bolum = {chosenCode(bolum_[0]), chosenCode(bolum_[1])};
+  k.bolum = {pickedRangeCode(bolum_[0]), pickedRangeCode(bolum_[1])};
   const char sep = session_.company.accountGroupSeparator;
   k.kod = {orv::stripCode(kod_[0]->text().toStdString(), sep),
            orv::stripCode(kod_[1]->text().toStdString(), sep)};
-  for (size_t n = 0; n < 4; ++n) k.ozel[n] = {chosenCode(ozel_[n][0]), chosenCode(ozel_[n][1])};
+  for (size_t n = 0; n < 4; ++n) k.ozel[n] = {pickedRangeCode(ozel_[n][0]), pickedRangeCode(ozel_[n][1])};
   k.baslama = {baslama_[0]->date(), baslama_[1]->date()};
   k.sonIslem = {sonIslem_[0]->date(), sonIslem_[1]->date()};
   return k;

@@ -7,6 +7,7 @@
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
 #include "reports/asset_list.h"
+#include "reports/depreciation_list.h"
 #include "reports/criteria_text.h"
 #include "reports/table_export.h"
 #include "reports/screens/report_painter.h"
@@ -17,8 +18,9 @@ namespace {
 using namespace orv::reports;
 
 const char* const kRunUsage =
-    "report run asset-list|inventory|exits|transfers --company FİRMA [--type N] [--set ÖLÇÜT=DEĞER ...] "
-    "--output DOSYA";
+    "report run asset-list|depreciation-revalued|depreciation-plain|depreciation-by-cost|inventory|exits|"
+    "transfers --company FİRMA "
+    "[--type N] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
 
 Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
   const std::string ext = fileExtension(path);
@@ -38,7 +40,7 @@ Status writeOutput(const PreparedReport& report, const Session& session, const s
   return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
 }
 
-// Applies every --set NAME=VALUE through the report's own setter.
+// Applies every --set NAME=VALUE through the report's criterion setter.
 template <typename Criteria, typename Setter>
 Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& criteria, Setter set) {
   for (const auto& [name, value] : args.options) {
@@ -50,15 +52,35 @@ Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& cr
   return Status::ok();
 }
 
-// The highest layout of a report: the end of its "0..N" in the catalog.
-int maxType(const ReportInfo& info) {
-  const size_t dots = info.types.find("..");
-  return dots == std::string::npos ? 0 : std::stoi(info.types.substr(dots + 2));
+Result<PreparedReport> assetListReport(const ParsedArgs& args, const Session& session, int type) {
+  AssetListCriteria criteria;
+  criteria.listType = type;
+  if (Status s = readCriteria(args, session, criteria, setAssetListCriterion); !s) return s;
+  SilentPrompter quiet;
+  auto built = buildAssetList(*session.companyDb, criteria, AssetListSettings::of(session), quiet);
+  if (!built) return built.status();
+  auto table = std::make_shared<const ReportTable>(std::move(built->table));
+  return prepareAssetList(type, table, layoutContext(session));
 }
 
-// Builds the named report with the criteria of the command line and prepares its layouts.
-Result<PreparedReport> buildNamed(const std::string& name, int type, const ParsedArgs& args,
-                                  const Session& session) {
+Result<PreparedReport> depreciationReport(const ParsedArgs& args, const Session& session, DepreciationList list,
+                                          int type) {
+  DepreciationListCriteria criteria;
+  criteria.grouping = type;
+  if (Status s = readCriteria(args, session, criteria, setDepreciationListCriterion); !s) return s;
+  SilentPrompter quiet;
+  auto built = buildDepreciationList(*session.companyDb, list, criteria, DepreciationListSettings::of(session), quiet);
+  if (!built) return built.status();
+  auto table = std::make_shared<const ReportTable>(std::move(built->table));
+  const DepreciationHeading heading{criteria.date, revaluationRateAt(session.parameterDb.get(), criteria.date),
+                                    criteria.summary && list != DepreciationList::ByCost};
+  return prepareDepreciationList(list, table, layoutContext(session), heading);
+}
+
+// The inventory, exit and transfer lists; --type is the exit list's layout or the transfer
+// list's direction.
+Result<PreparedReport> inventoryListsReport(const std::string& name, const ParsedArgs& args, const Session& session,
+                                            int type) {
   SilentPrompter quiet;
   const LayoutContext context = layoutContext(session);
   const auto share = [](BuiltReport built) { return std::make_shared<const ReportTable>(std::move(built.table)); };
@@ -77,20 +99,32 @@ Result<PreparedReport> buildNamed(const std::string& name, int type, const Parse
     if (!built) return built.status();
     return prepareExitList(type, share(std::move(built).value()), context);
   }
-  if (name == "transfers") {
-    TransferListCriteria c;
-    c.listType = type;
-    if (Status s = readCriteria(args, session, c, setTransferListCriterion); !s) return s;
-    auto built = buildTransferList(*session.companyDb, c, ListSettings::of(session), quiet);
-    if (!built) return built.status();
-    return prepareTransferList(type, share(std::move(built).value()), context);
-  }
-  AssetListCriteria c;
+  TransferListCriteria c;
   c.listType = type;
-  if (Status s = readCriteria(args, session, c, setAssetListCriterion); !s) return s;
-  auto built = buildAssetList(*session.companyDb, c, AssetListSettings::of(session), quiet);
+  if (Status s = readCriteria(args, session, c, setTransferListCriterion); !s) return s;
+  auto built = buildTransferList(*session.companyDb, c, ListSettings::of(session), quiet);
   if (!built) return built.status();
-  return prepareAssetList(type, share(std::move(built).value()), context);
+  return prepareTransferList(type, share(std::move(built).value()), context);
+}
+
+Result<PreparedReport> buildReport(const std::string& name, const ParsedArgs& args, const Session& session, int type) {
+  static const std::pair<const char*, DepreciationList> depreciationLists[] = {
+      {"depreciation-revalued", DepreciationList::Revalued},
+      {"depreciation-plain", DepreciationList::Plain},
+      {"depreciation-by-cost", DepreciationList::ByCost}};
+  if (name == "asset-list") return assetListReport(args, session, type);
+  if (name == "inventory" || name == "exits" || name == "transfers")
+    return inventoryListsReport(name, args, session, type);
+  for (const auto& [listName, list] : depreciationLists)
+    if (name == listName) return depreciationReport(args, session, list, type);
+  return Status::error("Bilinmeyen rapor: " + name);
+}
+
+// The highest --type of each report: the asset list's layouts, the cost-based list's groupings.
+int maxType(const std::string& report) {
+  if (report == "asset-list") return kAssetListTypes - 1;
+  if (report == "exits" || report == "transfers") return 1;
+  return report == "depreciation-by-cost" ? kGroupLevel2 : 0;
 }
 
 int runReport(Context& ctx) {
@@ -98,21 +132,19 @@ int runReport(Context& ctx) {
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company") || !args->has("output"))
     return reportUsage(ctx, kRunUsage);
-  const std::string& name = args->words[0];
-  const ReportInfo* info = findReport(name);
-  if (!info) return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + name));
+  const std::string name = args->words[0];
+  if (!findReport(name)) return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + name));
   int type = 0;
   if (args->has("type")) {
     const std::string text = args->option("type");
-    const int last = maxType(*info);
-    if (text.size() != 1 || text[0] < '0' || text[0] - '0' > last)
-      return reportFailure(ctx, Status::error("--type 0 ile " + std::to_string(last) +
-                                              " arasında olmalıdır: " + text));
+    const int last = maxType(name);
+    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + last)
+      return reportFailure(ctx, Status::error("--type 0 ile " + std::to_string(last) + " arasında olmalıdır: " + text));
     type = text[0] - '0';
   }
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  auto report = buildNamed(name, type, *args, *session);
+  const Result<PreparedReport> report = buildReport(name, *args, *session, type);
   if (!report) return reportFailure(ctx, report.status());
   const std::string output = args->option("output");
   if (Status s = writeOutput(*report, *session, output); !s) return reportFailure(ctx, s);

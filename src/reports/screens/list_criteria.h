@@ -18,6 +18,7 @@ class QLineEdit;
 class QDateEdit;
 class QListWidget;
 class QGridLayout;
+class QSpinBox;
 
 class TfrmListCriteria : public QDialog {
   Q_OBJECT
@@ -73,3 +74,8 @@ class TfrmListCriteria : public QDialog {
   std::shared_ptr<const orv::reports::ReportTable> table_;
   int rightRow_ = 0;
 };
+
+// The custodian box of the list criteria: free text or a description of code list 006.
+QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians);
+// A pair of end-year boxes ("Amortisman Bitiş Yılı").
+std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent);

@@ -2,29 +2,30 @@
 // builds the report table with the waiting window; a stopped build keeps the window open.
 #pragma once
 
-#include "reports/screens/list_criteria.h"
+#include <memory>
+
+#include "reports/asset_list.h"
+#include "reports/screens/report_criteria.h"
 
 class QSpinBox;
 
-class TfrmRapDemirbasListesi : public TfrmListCriteria {
+class TfrmRapDemirbasListesi : public TfrmRapKriter {
   Q_OBJECT
 
  public:
   TfrmRapDemirbasListesi(orv::Session& session, QWidget* parent = nullptr);
 
   orv::reports::AssetListCriteria criteria() const;
-  bool buildReport() override;
+  // Builds with the criteria on the screen; true when the table is complete.
+  bool buildReport();
+  std::shared_ptr<const orv::reports::ReportTable> table() const { return table_; }
   int listType() const { return builtType_; }
 
  private:
   QComboBox *CbListe_, *EdZimmet_;
   QDateEdit* dates_[10];
   QSpinBox *edBitYil1_, *edBitYil2_;
-  QListWidget* ChCbStatu_;
+  QListWidget *ChCb1_, *ChCb2_, *ChCb3_, *ChCbStatu_;
+  std::shared_ptr<const orv::reports::ReportTable> table_;
   int builtType_ = 0;
 };
-
-// The custodian box of the list criteria: free text or a description of code list 006.
-QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians);
-// A pair of end-year boxes ("Amortisman Bitiş Yılı").
-std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent);

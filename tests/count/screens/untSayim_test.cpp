@@ -1,9 +1,12 @@
 // TFrmSayim: counts listed latest first, the "Sayıldı" box marking a line, the unsaved-lines
-// and transfer questions on closing, deleting a count, and the disabled spreadsheet save.
+// and transfer questions on closing, deleting a count, the spreadsheet save, lines added and
+// replaced from the record search, and the bulk-add criteria.
 #include "count/screens/untSayim.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
@@ -109,6 +112,67 @@ class TestTFrmSayim : public QObject {
     QCOMPARE(screen.sayimListesi()->count(), 1);
     QCOMPARE(screen.grid()->rowCount(), 1);
     QCOMPARE(screen.liste().satirlar.count(desk_), size_t(1));
+  }
+
+  void aPickedCardIsAddedOnceAndSelected() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    const long long chair = company_->addCard("03", "300", "Sandalye");
+    screen.satirEkle(chair);
+    screen.satirEkle(chair);
+    QCOMPARE(screen.grid()->rowCount(), 3);
+    QCOMPARE(screen.grid()->item(screen.grid()->currentRow(), 1)->text(), QString("Sandalye"));
+    QVERIFY(screen.liste().degisti);
+  }
+
+  // The search on a line asks before replacing its card; No keeps the line, a card already
+  // listed is only selected.
+  void theSearchAsksBeforeReplacingTheCurrentLine() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    const long long chair = company_->addCard("03", "300", "Sandalye");
+    screen.grid()->setCurrentCell(0, 0);
+    prompter_.answer = Answer::No;
+    screen.sabitKiymetAra(chair);
+    QCOMPARE(prompter_.questions, std::vector<std::string>{kSatirDegistirSorusu});
+    QCOMPARE(screen.liste().satirlar.count(chair), size_t(0));
+
+    prompter_.answer = Answer::Yes;
+    screen.sabitKiymetAra(chair);
+    QCOMPARE(screen.liste().satirlar.count(desk_), size_t(0));
+    QCOMPARE(screen.liste().satirlar.count(chair), size_t(1));
+    QCOMPARE(screen.grid()->rowCount(), 2);
+
+    prompter_.questions.clear();
+    screen.sabitKiymetAra(car_);
+    QVERIFY(prompter_.questions.empty());
+    QCOMPARE(screen.grid()->item(screen.grid()->currentRow(), 1)->text(), QString("Araç"));
+  }
+
+  void aTypedCustodianIsCutAtFortyLetters() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    screen.grid()->item(0, 2)->setText(QString(45, QChar(0x0130)));  // "İ", two bytes each
+    const std::string kept = screen.liste().satirlar.begin()->second.Zimmet;
+    QCOMPARE(QString::fromStdString(kept), QString(40, QChar(0x0130)));
+  }
+
+  // Only a lower department picked from its list: that department and every later one.
+  void theBulkAddTakesCodesFromTheLists() {
+    TFrmSayim screen(company_->session, nullptr, &prompter_);
+    const long long store = company_->addCard("03", "300", "Raf");
+    screen.sayimAc(1);  // the 2004 count holds the desk only
+    QCOMPARE(screen.grid()->rowCount(), 1);
+    QTimer::singleShot(0, [] {
+      auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(panel);
+      auto boxes = panel->findChildren<QComboBox*>();
+      QCOMPARE(boxes.size(), 10);
+      boxes[0]->setCurrentIndex(boxes[0]->findText("02=Üretim"));
+      panel->grab().save("/tmp/count_criteria.png");
+      panel->accept();
+    });
+    screen.topluAktar();
+    QCOMPARE(screen.grid()->rowCount(), 3);
+    QCOMPARE(screen.liste().satirlar.count(car_), size_t(1));
+    QCOMPARE(screen.liste().satirlar.count(store), size_t(1));
   }
 };
 

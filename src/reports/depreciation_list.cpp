@@ -1,0 +1,303 @@
+// The depreciation lists' condition, query, row formulas and grouped build.
+#include "reports/depreciation_list.h"
+
+#include "common/codes.h"
+#include "common/turkish.h"
+#include "reports/grouped_build.h"
+
+namespace orv::reports {
+
+const char* depreciationWaitText(DepreciationList list) {
+  return list == DepreciationList::ByCost ? kCostListWaitText : kDepreciationWaitText;
+}
+
+DepreciationListSettings DepreciationListSettings::of(const Session& session) {
+  DepreciationListSettings s;
+  s.landscapeRows = session.values.linesPerLandscapePage;
+  s.assetCodeMask = session.values.assetCodeMask;
+  s.accountGroupSeparator = session.values.accountGroupSeparator;
+  s.departments = session.codeLists.codes[0];
+  s.level1 = session.codeLists.codes[6];
+  s.level2 = session.codeLists.codes[7];
+  return s;
+}
+
+// ---- columns ---------------------------------------------------------------------------------
+
+namespace {
+
+using K = ColumnKind;
+
+std::vector<ReportColumn> withCardColumns(const std::vector<const char*>& amounts) {
+  std::vector<ReportColumn> columns = {{"BOLUM", K::Text, 5},          {"SABITKIYMET", K::Text, 25},
+                                       {"ADI", K::Text, 40},           {"AMORTISMAN_SEKLI", K::Number, 0},
+                                       {"AMORTISMAN_ORANI", K::Number, 0}, {"ALIS_TARIHI", K::Date, 0},
+                                       {"ALIS_TUTARI", K::Number, 0}};
+  for (const char* name : amounts) columns.push_back({name, K::Number, 0});
+  return columns;
+}
+
+std::vector<int> columnsFrom(int first, int last) {
+  std::vector<int> c;
+  for (int i = first; i <= last; ++i) c.push_back(i);
+  return c;
+}
+
+}  // namespace
+
+std::vector<ReportColumn> depreciationListColumns(DepreciationList list) {
+  switch (list) {
+    case DepreciationList::Revalued:
+      return withCardColumns({"SABIT_DEGER1", "BIRIKMIS_AMORTISMAN1", "NET_DEGER1", "SABIT_DEGER2",
+                              "BIRIKMIS_AMORTISMAN2", "NET_DEGER2", "ARTIS_FONU", "YILLIK_AMORTISMAN",
+                              "BIRIKMIS_AMORTISMAN", "SON_NET_DEGER"});
+    case DepreciationList::Plain:
+      return withCardColumns({"SABIT_DEGER1", "BIRIKMIS_AMORTISMAN1", "NET_DEGER1", "YILLIK_AMORTISMAN",
+                              "BIRIKMIS_AMORTISMAN", "SON_NET_DEGER"});
+    case DepreciationList::ByCost: break;
+  }
+  return withCardColumns({"DEGERLENMIS_TUTAR", "BIRIKMIS_AMORTISMAN1", "BIRIKMIS_AMORTISMAN2",
+                          "TOPLAM_AMORTISMAN"});
+}
+
+const std::vector<int>& depreciationListSummedColumns(DepreciationList list) {
+  static const std::vector<int> revalued = columnsFrom(6, 16), plain = columnsFrom(6, 12),
+                                byCost = columnsFrom(6, 10);
+  switch (list) {
+    case DepreciationList::Revalued: return revalued;
+    case DepreciationList::Plain: return plain;
+    case DepreciationList::ByCost: break;
+  }
+  return byCost;
+}
+
+// ---- condition -------------------------------------------------------------------------------
+
+Condition depreciationListCondition(const DepreciationListCriteria& c) {
+  Condition w("B.");
+  addMultiChoice(w, "Hesap_Sekli", c.method);
+  addMultiChoice(w, "Amortisman_Sekli", c.kind);
+  addMultiChoice(w, "Amortisman_Donemi", c.period);
+  const auto& r = c.revaluation.checked;
+  if (r.size() == 3 && !r[kRevaluationAll] && r[kRevaluationRevalued] != r[kRevaluationNotRevalued])
+    w.add(r[kRevaluationRevalued] ? "(COALESCE({col}Degerlendirilir,0) = 1)"
+                                  : "(COALESCE({col}Degerlendirilir,0) = 0)");
+  addCodeRange(w, "Bolum", c.department, /*department=*/true);
+  addTextRange(w, "SabitKiymet", c.code);
+  for (int i = 0; i < 4; ++i)
+    addCodeRange(w, "Ozel" + std::to_string(i + 1), c.special[i], /*department=*/false);
+  addDateRange(w, "Alis_Tarihi", c.purchase);
+  // Not sold or transferred out before the date, not transferred in after it.
+  w.add("(({col}Sat_Tarih IS NULL) OR ({col}Sat_Tarih <= '1900-01-01') OR ({col}Sat_Tarih >= ?)) AND "
+        "(({col}Transfer_Tarih IS NULL) OR ({col}Transfer_Tarih <= '1900-01-01') OR "
+        "({col}Transfer_Tarih >= ?)) AND "
+        "(({col}GelenTransferTarihi IS NULL) OR ({col}GelenTransferTarihi <= '1900-01-01') OR "
+        "({col}GelenTransferTarihi <= ?))",
+        {c.date, c.date, c.date});
+  return w;
+}
+
+double revaluationRateAt(db::Database* parameterDb, Date date) {
+  if (!parameterDb) return 0;
+  try {
+    auto st = parameterDb->prepare("SELECT Oran FROM YeniDegerlemeTablosu WHERE Tur = ? AND Tarih = ? "
+                                   "ORDER BY Ulas LIMIT 1");
+    for (const char* series : {"A", "B", "C"}) {
+      st.reset();
+      db::bindValue(st, 1, db::Value(std::string(series)));
+      db::bindValue(st, 2, db::Value(date));
+      if (st.step()) return st.getDouble(0);
+    }
+  } catch (const db::DbError&) {
+  }
+  return 0;
+}
+
+// ---- rows ------------------------------------------------------------------------------------
+
+namespace {
+
+// A ledger row's amounts as the lists read them.
+struct Ledger {
+  double IlkDeger = 0, DTutar = 0, DAmortisman = 0, DBirikmisAmortisman = 0, NetDegerArtisi = 0,
+         AmortismanTutari = 0, BirikmisAmortisman = 0, KasaDegeri = 0;
+};
+
+// One query row: the card, its ledger row at the date (Q) and the previous one (P).
+struct Entry {
+  std::string department, storedCode;
+  double purchase = 0;
+  bool revalued = false, onPurchaseCost = false, hasPrevious = false;
+  Ledger q, p;
+};
+
+const char* const kSelect =
+    "SELECT B.Bolum, B.SabitKiymet, B.Adi, B.Hesap_Sekli, B.Amortisman_Orani, B.Alis_Tarihi, "
+    "B.Alis_Tutari, B.Degerlendirilir, B.AmortismanAlimUzerinden, "
+    "A.IlkDeger, A.DTutar, A.DAmortisman, A.DBirikmisAmortisman, A.NetDegerArtisi, "
+    "A.AmortismanTutari, A.BirikmisAmortisman, A.KasaDegeri, "
+    "P.Ulas, P.IlkDeger, P.DTutar, P.DAmortisman, P.DBirikmisAmortisman, P.NetDegerArtisi, "
+    "P.AmortismanTutari, P.BirikmisAmortisman, P.KasaDegeri ";
+// The previous ledger row: the asset's latest row dated before the date.
+const char* const kFrom =
+    "FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas "
+    "LEFT JOIN KartAmortisman P ON P.Ulas = (SELECT R.Ulas FROM KartAmortisman R "
+    "WHERE R.UlasKart = A.UlasKart AND R.Tarih < A.Tarih ORDER BY R.Tarih DESC, R.Ulas DESC LIMIT 1) ";
+constexpr int kLedgerColumn = 9, kPreviousColumn = 17;
+
+Ledger ledgerAt(const db::Statement& st, int first) {
+  Ledger l;
+  l.IlkDeger = st.getDouble(first);
+  l.DTutar = st.getDouble(first + 1);
+  l.DAmortisman = st.getDouble(first + 2);
+  l.DBirikmisAmortisman = st.getDouble(first + 3);
+  l.NetDegerArtisi = st.getDouble(first + 4);
+  l.AmortismanTutari = st.getDouble(first + 5);
+  l.BirikmisAmortisman = st.getDouble(first + 6);
+  l.KasaDegeri = st.getDouble(first + 7);
+  return l;
+}
+
+// The amounts after ALIS_TUTARI, in column order.
+std::vector<double> revaluedAmounts(const Entry& e, bool summary) {
+  const Ledger &q = e.q, &p = e.p;
+  const bool prev = e.hasPrevious;
+  if (!e.revalued) {
+    const double nd1 = prev ? p.KasaDegeri : e.purchase, nd2 = q.KasaDegeri + q.AmortismanTutari;
+    return {prev ? p.IlkDeger : e.purchase, prev ? p.BirikmisAmortisman : 0, nd1, q.IlkDeger,
+            q.BirikmisAmortisman - q.AmortismanTutari, nd2, 0, q.AmortismanTutari,
+            q.BirikmisAmortisman, q.KasaDegeri};
+  }
+  // Depreciation kept on the purchase cost shows the plain depreciation in a detail row; the
+  // summary adds the revalued amounts for every revalued card.
+  const bool onCost = e.onPurchaseCost && !summary;
+  const double nd1 = prev ? p.KasaDegeri : e.purchase, nd2 = q.KasaDegeri + q.DAmortisman;
+  return {prev ? p.DTutar : e.purchase,
+          prev ? (onCost ? p.BirikmisAmortisman : p.DBirikmisAmortisman) : 0,
+          nd1,
+          q.DTutar,
+          q.DBirikmisAmortisman - q.DAmortisman,
+          nd2,
+          onCost ? q.NetDegerArtisi : nd2 - nd1,
+          onCost ? q.AmortismanTutari : q.DAmortisman,
+          onCost ? q.BirikmisAmortisman : q.DBirikmisAmortisman,
+          q.KasaDegeri};
+}
+
+std::vector<double> plainAmounts(const Entry& e) {
+  const bool prev = e.hasPrevious;
+  return {prev ? e.p.IlkDeger : e.purchase, prev ? e.p.BirikmisAmortisman : 0,
+          prev ? e.p.KasaDegeri : e.purchase, e.q.AmortismanTutari, e.q.BirikmisAmortisman,
+          e.q.KasaDegeri};
+}
+
+std::vector<double> costAmounts(const Entry& e) {
+  const Ledger& q = e.q;
+  if (!e.revalued || !e.hasPrevious) return {0, q.BirikmisAmortisman, 0, q.BirikmisAmortisman};
+  if (e.onPurchaseCost) return {q.DTutar, q.BirikmisAmortisman, 0, q.BirikmisAmortisman};
+  return {q.DTutar, q.BirikmisAmortisman, q.DBirikmisAmortisman - q.BirikmisAmortisman,
+          q.DBirikmisAmortisman};
+}
+
+class DepreciationRows {
+ public:
+  DepreciationRows(DepreciationList list, const DepreciationListCriteria& criteria,
+                   const DepreciationListSettings& settings)
+      : list_(list), summary_(criteria.summary && list != DepreciationList::ByCost),
+        settings_(settings),
+        builder_(ReportTable(depreciationListColumns(list)), layout(list, settings),
+                 levels(list, criteria, settings), summary_) {}
+
+  void add(const db::Statement& st) {
+    Entry e;
+    e.department = st.getText(0);
+    e.storedCode = st.getText(1);
+    e.purchase = st.getDouble(6);
+    e.revalued = st.getBool(7);
+    e.onPurchaseCost = st.getBool(8);
+    e.q = ledgerAt(st, kLedgerColumn);
+    e.hasPrevious = !st.isNull(kPreviousColumn);
+    if (e.hasPrevious) e.p = ledgerAt(st, kPreviousColumn + 1);
+
+    ReportRow row = builder_.table().newRow();
+    row.cells[0] = leftChars(e.department, 5);
+    row.cells[1] = leftChars(
+        applyCodeMask(settings_.assetCodeMask, e.storedCode, 0, settings_.accountGroupSeparator), 25);
+    row.cells[2] = leftChars(st.getText(2), 40);
+    row.cells[3] = static_cast<double>(st.getInt(3));
+    row.cells[4] = st.getDouble(4);
+    if (const Date d = st.getDate(5); d.serial() > 0) row.cells[5] = d;
+    row.cells[6] = e.purchase;
+    const std::vector<double> amounts = list_ == DepreciationList::Revalued ? revaluedAmounts(e, summary_)
+                                        : list_ == DepreciationList::Plain  ? plainAmounts(e)
+                                                                            : costAmounts(e);
+    for (size_t i = 0; i < amounts.size(); ++i) row.cells[7 + i] = amounts[i];
+    builder_.add(e.department, e.storedCode, std::move(row));
+  }
+
+  ReportTable finish() { return builder_.finish(); }
+
+ private:
+  static GroupedLayout layout(DepreciationList list, const DepreciationListSettings& settings) {
+    GroupedLayout l;
+    l.summed = depreciationListSummedColumns(list);
+    l.pageRows = settings.landscapeRows;
+    return l;
+  }
+
+  static std::vector<GroupLevel> levels(DepreciationList list, const DepreciationListCriteria& c,
+                                        const DepreciationListSettings& settings) {
+    std::vector<GroupLevel> levels = {{0, codeDescriptions(settings.departments)}};
+    if (list != DepreciationList::ByCost) return levels;
+    const std::vector<int> lengths = codeLevelLengths(settings.assetCodeMask, c.grouping);
+    const CodeList* lists[2] = {&settings.level1, &settings.level2};
+    for (size_t i = 0; i < lengths.size(); ++i) levels.push_back({lengths[i], codeDescriptions(*lists[i])});
+    return levels;
+  }
+
+  DepreciationList list_;
+  bool summary_;
+  const DepreciationListSettings& settings_;
+  GroupedBuilder builder_;
+};
+
+}  // namespace
+
+Result<BuiltReport> buildDepreciationList(db::Database& company, DepreciationList list,
+                                          const DepreciationListCriteria& criteria,
+                                          const DepreciationListSettings& settings, Prompter& prompter) {
+  if (criteria.date.serial() <= 10) return Result<BuiltReport>::error(kDepreciationDateMissing);
+  if (criteria.grouping < kGroupDepartment || criteria.grouping > kGroupLevel2)
+    return Result<BuiltReport>::error("Gruplama şekli 0 ile 2 arasında olmalıdır.");
+  const Condition w = depreciationListCondition(criteria);
+  const std::string where = "WHERE A.Tarih = ? AND " + w.sql() + " ";
+  DepreciationRows rows(list, criteria, settings);
+  const char* waitText = depreciationWaitText(list);
+  BuiltReport built;
+  try {
+    auto count = company.prepare(
+        "SELECT COUNT(*) FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas " + where);
+    db::bindValue(count, 1, db::Value(criteria.date));
+    w.bindTo(count, 2);
+    const long long total = count.step() ? count.getInt(0) : 0;
+    auto st = company.prepare(std::string(kSelect) + kFrom + where + "ORDER BY B.Bolum, B.SabitKiymet");
+    db::bindValue(st, 1, db::Value(criteria.date));
+    w.bindTo(st, 2);
+    long long done = 0;
+    while (st.step()) {
+      rows.add(st);
+      ++done;
+      if ((done % 64 == 0 || done == total) &&
+          !prompter.progress(waitText, static_cast<int>(done), static_cast<int>(total))) {
+        built.stopped = true;
+        break;
+      }
+    }
+  } catch (const db::DbError&) {
+    return Result<BuiltReport>::error(kAssetListReadError);
+  }
+  built.table = rows.finish();
+  return built;
+}
+
+}  // namespace orv::reports
