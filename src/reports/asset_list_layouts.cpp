@@ -287,8 +287,8 @@ class AssetListGraphic : public GraphicLayout {
           break;
         }
         case RowKind::PageEnd: drawClosing(pen, row, true); break;
-        case RowKind::GrandTotal:
         case RowKind::GroupTotal:
+        case RowKind::GrandTotal:
         case RowKind::Data: drawData(pen, row); break;
       }
     }

@@ -25,6 +25,7 @@
 #include "app/shell_texts.h"
 #include "companies/companies.h"
 #include "assets/screens/asset_views.h"
+#include "calculator/screens/untCalculator.h"
 #include "companies/screens/untFirma.h"
 #include "companies/screens/untFirmaSec.h"
 #include "count/screens/untSayim.h"
@@ -36,10 +37,10 @@
 #include "depreciation/screens/UntTarihOnaylama.h"
 #include "depreciation/screens/UntTopluAmortisman.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
-#include "reports/screens/untPrvAmortismanListesi.h"
 #include "reports/screens/untPrvEnvanter.h"
 #include "reports/screens/untPrvSatis.h"
 #include "reports/screens/untPrvTransferListesi.h"
+#include "reports/screens/untPrvAmortismanListesi.h"
 
 namespace {
 
@@ -108,14 +109,18 @@ void TfrmMain::connectCommands() {
         session_, prompter, orv::Date::today(),
         orv::depreciation::cevrimProgramYolu(options_.programFolder), startDetached);
   });
+  built_.insert("dxhizmet01");
+  on("dxhizmet01", [this] {
+    TfrmCalculator::run(CalculatorContext::of(session_, options_.configFolder), 0, 0, this);
+  });
   on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
-  on("dxliste002", [this] { TfrmPrvAmortismanListesi(session_, this).exec(); });
-  on("dxliste003", [this] { TfrmPrvAmortisman1Listesi(session_, this).exec(); });
-  on("dxliste006", [this] { TfrmPrvMaliyet(session_, this).exec(); });
   on("dxliste004", [this] { TfrmPrvEnvanter(session_, this).exec(); });
   on("dxliste005", [this] { TfrmPrvSatis(session_, this).exec(); });
   on("dxdemirtansferlist", [this] { TfrmPrvTransferListesi(session_, this).exec(); });
+  on("dxliste002", [this] { TfrmPrvAmortismanListesi(session_, this).exec(); });
+  on("dxliste003", [this] { TfrmPrvAmortisman1Listesi(session_, this).exec(); });
+  on("dxliste006", [this] { TfrmPrvMaliyet(session_, this).exec(); });
   on("dxEkranAyar", [this] { resetScreenSettings(); });
   on("meDuzenle", [this] { openBarOptions(); });
   on("dxgoruntuluhelp", [this] { openVideoHelp(); });

@@ -4,8 +4,8 @@
 #include "common/format.h"
 
 AmountBox::AmountBox(const orv::Session& session, std::string format, QWidget* parent)
-    : QLineEdit(parent), session_(session), format_(std::move(format)) {
-  setAlignment(Qt::AlignRight);
+    : TORVANCalc(parent), session_(session), format_(std::move(format)) {
+  setSeparators(session.values.thousandSeparator, session.values.decimalSeparator);
   setMaximumWidth(130);
   connect(this, &QLineEdit::editingFinished, this, &AmountBox::finish);
   setValue(0);

@@ -1,14 +1,13 @@
 // Input controls of the asset card: the date box of every screen and an amount box in the
-// company's amount format.
+// company's amount format with the drop-down calculator.
 #pragma once
 
-#include <QLineEdit>
-
 #include "app/screens/date_box.h"
+#include "calculator/screens/ORVANCalculator.h"
 #include "data/session.h"
 
 // Shows the value in a number format; typing takes the parameters' separators.
-class AmountBox : public QLineEdit {
+class AmountBox : public TORVANCalc {
   Q_OBJECT
 
  public:

@@ -24,6 +24,7 @@
 #include "assets/screens/untKartSatis.h"
 #include "assets/screens/untKartTransfer.h"
 #include "assets/screens/untKayitArama.h"
+#include "calculator/screens/untCalculator.h"
 #include "depreciation/screens/UntKartAmortisman.h"
 
 TfrmKartBrowse::TfrmKartBrowse(orv::Session& session, long long startUlas, QWidget* parent, orv::Prompter* prompter)
@@ -82,6 +83,10 @@ void TfrmKartBrowse::buildActions() {
     (c.service ? hizmetler : islemler)->addAction(a);
     if (c.inBar) bar->addAction(a);
   }
+  QAction* calculator = actions_["Hesap Makinesi"];
+  calculator->setEnabled(true);
+  connect(calculator, &QAction::triggered, this,
+          [this] { TfrmCalculator::run(CalculatorContext::of(session_), 0, 0, this); });
   QAction* close = addCommand("Kapat", QKeySequence(Qt::ALT | Qt::Key_X), nullptr);
   close->setEnabled(true);
   connect(close, &QAction::triggered, this, &QDialog::reject);

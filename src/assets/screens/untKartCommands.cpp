@@ -21,6 +21,7 @@
 #include "assets/screens/untKartSatis.h"
 #include "assets/screens/untKartTransfer.h"
 #include "assets/screens/untKayitArama.h"
+#include "calculator/screens/untCalculator.h"
 #include "common/codes.h"
 #include "common/format.h"
 #include "depreciation/ledger_editing.h"
@@ -57,7 +58,7 @@ void TfrmKart::buildCommands() {
   auto* bar = new QToolBar;
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   struct Cmd { const char* caption; QKeySequence key; void (TfrmKart::*slot)(); bool inBar; bool service; };
-  // The calculator and forms come with their screens.
+  // Forms come with their screen.
   const Cmd cmds[] = {
       {"Yeni Kart Oluştur", Qt::Key_F4, &TfrmKart::newCard, true, false},
       {"Bilgileri Kaydet", Qt::Key_F2, nullptr, true, false},
@@ -82,6 +83,10 @@ void TfrmKart::buildCommands() {
     (c.service ? hizmetler : islemler)->addAction(a);
     if (c.inBar) bar->addAction(a);
   }
+  QAction* calculator = actions_["Hesap Makinesi"];
+  calculator->setEnabled(true);
+  connect(calculator, &QAction::triggered, this,
+          [this] { TfrmCalculator::run(CalculatorContext::of(session_), 0, 0, this); });
   QAction* saveAction = actions_["Bilgileri Kaydet"];
   saveAction->setEnabled(true);
   connect(saveAction, &QAction::triggered, this, [this] { save(); });

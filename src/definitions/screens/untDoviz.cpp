@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/screens/date_box.h"
+#include "calculator/screens/ORVANCalculator.h"
 #include "definitions/currency_rates.h"
 #include "definitions/screens/rate_models.h"
 #include "definitions/screens/rate_screens_common.h"
@@ -22,14 +23,15 @@ using namespace orv::screens;
 
 namespace {
 
-// Rate cells: the indicator image after the right-aligned number.
-class RateDelegate : public QStyledItemDelegate {
+// Rate cells: the indicator image after the right-aligned number; typed in an amount box with
+// the drop-down calculator.
+class RateDelegate : public CalcDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using CalcDelegate::CalcDelegate;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
+    CalcDelegate::initStyleOption(option, index);
     option->decorationPosition = QStyleOptionViewItem::Right;
   }
 };
@@ -125,7 +127,8 @@ void TfrmDoviz::buildLayout() {
 QWidget* TfrmDoviz::buildGrids() {
   ratesView_ = makeGrid(this);
   ratesView_->setModel(rates_.get());
-  ratesView_->setItemDelegate(new RateDelegate(ratesView_));
+  ratesView_->setItemDelegate(new RateDelegate({DailyRatesModel::Buy, DailyRatesModel::Sell},
+                                                formatSettings(session_.values), ratesView_));
   ratesView_->setColumnHidden(DailyRatesModel::Code, true);
   ratesView_->setColumnWidth(DailyRatesModel::Name, 130);
   ratesView_->setColumnWidth(DailyRatesModel::Buy, 120);

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "calculator/screens/ORVANCalculator.h"
 #include "definitions/revaluation_rates.h"
 #include "definitions/screens/rate_models.h"
 #include "definitions/screens/rate_screens_common.h"
@@ -49,6 +50,7 @@ void TfrmYenDeger::buildLayout() {
 
   view_ = new QTableView(this);
   view_->setModel(model_.get());
+  view_->setItemDelegate(new CalcDelegate({1, 2, 3}, formatSettings(session_.values), view_));  // rate, limits
   view_->verticalHeader()->hide();
   view_->verticalHeader()->setDefaultSectionSize(22);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);

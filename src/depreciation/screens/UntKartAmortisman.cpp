@@ -17,6 +17,7 @@
 #include "app/screens/message_prompter.h"
 #include "assets/card_values.h"
 #include "assets/screens/banded_header.h"
+#include "calculator/screens/untCalculator.h"
 #include "common/format.h"
 #include "data/aliases.h"
 #include "depreciation/ledger_store.h"
@@ -176,6 +177,10 @@ bool TFrmKartAmortisman::gridKey(QKeyEvent* key) {
     case Qt::Key_Escape: reject(); return true;
     case Qt::Key_Insert: case Qt::Key_F5: ekle(); return true;
     case Qt::Key_F2: kayit(); return true;
+    case Qt::Key_H:
+      if (mods != Qt::AltModifier) break;
+      TfrmCalculator::run(CalculatorContext::of(session_), 0, 0, this);
+      return true;
     case Qt::Key_Delete:
       if (satirAcik(d_, view_->currentIndex().row())) sil();
       return true;

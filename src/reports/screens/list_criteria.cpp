@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "assets/screens/untKayitArama.h"
 #include "common/codes.h"
@@ -208,4 +209,29 @@ void TfrmListCriteria::showEvent(QShowEvent* event) {
   ReportReady = false;
   FirstShow = false;
   QDialog::showEvent(event);
+}
+
+QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QStringLiteral("EdZimmet"));
+  box->setEditable(true);
+  box->addItem(QString());
+  for (const std::string& entry : custodians) {
+    const size_t eq = entry.find('=');
+    if (eq != std::string::npos && eq + 1 < entry.size())
+      box->addItem(QString::fromStdString(entry.substr(eq + 1)));
+  }
+  return box;
+}
+
+std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent) {
+  auto* from = new QSpinBox(parent);
+  auto* to = new QSpinBox(parent);
+  from->setObjectName(QStringLiteral("edBitYil1"));
+  to->setObjectName(QStringLiteral("edBitYil2"));
+  for (QSpinBox* s : {from, to}) {
+    s->setRange(0, 2100);
+    s->setSpecialValueText(QStringLiteral(" "));
+  }
+  return {from, to};
 }

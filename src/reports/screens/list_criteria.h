@@ -19,6 +19,7 @@ class QLineEdit;
 class QDateEdit;
 class QListWidget;
 class QGridLayout;
+class QSpinBox;
 
 class TfrmListCriteria : public QDialog {
   Q_OBJECT
@@ -77,3 +78,7 @@ class TfrmListCriteria : public QDialog {
 
 // The items of "Gruplama Şekli".
 QStringList groupingItems();
+// The custodian box of the list criteria: free text or a description of code list 006.
+QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians);
+// A pair of end-year boxes ("Amortisman Bitiş Yılı").
+std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent);

@@ -10,31 +10,6 @@
 
 using namespace orv::reports;
 
-QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QStringLiteral("EdZimmet"));
-  box->setEditable(true);
-  box->addItem(QString());
-  for (const std::string& entry : custodians) {
-    const size_t eq = entry.find('=');
-    if (eq != std::string::npos && eq + 1 < entry.size())
-      box->addItem(QString::fromStdString(entry.substr(eq + 1)));
-  }
-  return box;
-}
-
-std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent) {
-  auto* from = new QSpinBox(parent);
-  auto* to = new QSpinBox(parent);
-  from->setObjectName(QStringLiteral("edBitYil1"));
-  to->setObjectName(QStringLiteral("edBitYil2"));
-  for (QSpinBox* s : {from, to}) {
-    s->setRange(0, 2100);
-    s->setSpecialValueText(QStringLiteral(" "));
-  }
-  return {from, to};
-}
-
 TfrmRapDemirbasListesi::TfrmRapDemirbasListesi(orv::Session& session, QWidget* parent)
     : TfrmListCriteria(session, QStringLiteral("Sabit Kıymetler Listesi"), parent) {
   EdZimmet_ = custodianBox(this, session.codeLists.codes[5]);

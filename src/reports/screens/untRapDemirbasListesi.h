@@ -24,7 +24,3 @@ class TfrmRapDemirbasListesi : public TfrmListCriteria {
   int builtType_ = 0;
 };
 
-// The custodian box of the list criteria: free text or a description of code list 006.
-QComboBox* custodianBox(QWidget* parent, const orv::CodeList& custodians);
-// A pair of end-year boxes ("Amortisman Bitiş Yılı").
-std::pair<QSpinBox*, QSpinBox*> endYearBoxes(QWidget* parent);

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QSpinBox>
 
-#include "reports/screens/untRapDemirbasListesi.h"
 
 using namespace orv::reports;
 

@@ -84,6 +84,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(w.action(item.name)->isEnabled(), w.isBuilt(item.name));
     QVERIFY(w.action("dxSayim")->isEnabled());  // the count screen, F5
     QCOMPARE(w.action("dxSayim")->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(w.action("dxhizmet01")->isEnabled());  // the calculator, Alt+H
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
       w.resize(1200, 760);
       w.show();

@@ -76,8 +76,7 @@ class TestTfrmKartBrowse : public QObject {
 
   void commandsWithoutTheirScreenStayDisabled() {
     TfrmKartBrowse browser(company_->session, 0, nullptr, &prompter_);
-    QVERIFY(!browser.action("Hesap Makinesi")->isEnabled());
-    for (const char* caption : {"Amortisman Hesabı", "Satış Bilgileri", "Transfer İşlemi", "Sabit Kıymet Detay Bilgisi"})
+    for (const char* caption : {"Hesap Makinesi", "Amortisman Hesabı", "Satış Bilgileri", "Transfer İşlemi", "Sabit Kıymet Detay Bilgisi"})
       QVERIFY2(browser.action(QString::fromUtf8(caption))->isEnabled(), caption);
   }
 

@@ -102,6 +102,11 @@ class TestPrvSatis : public QObject {
       if (m->index(r, 14).data().toString().isEmpty()) methods << m->index(r, 5).data().toString();
     QVERIFY(methods.contains(QStringLiteral("Azal.")));
     QVERIFY(methods.contains(QString::fromUtf8("Eşit")));
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 14).data().toString() == QStringLiteral("4")) {
+        QVERIFY(m->index(r, 0).data().toString().isEmpty());   // the key stays in the prints
+        QVERIFY(!m->index(r, 2).data().toString().isEmpty());
+      }
     w.resize(1300, 520);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
