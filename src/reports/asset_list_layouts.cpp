@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "common/turkish.h"
 #include "reports/asset_list.h"
+#include "reports/graphic_pen.h"
 
 namespace orv::reports {
 namespace {
@@ -88,10 +89,6 @@ const std::vector<TextColumn>& textColumns(int type) {
 }
 
 bool hasTopLine(int type) { return type == 1 || type == 6; }
-
-std::string dateText(Date d, const FormatSettings& fs) {
-  return d.serial() > 0 ? formatDate("dd/mm/yyyy", d, fs) : std::string();
-}
 
 class AssetListText : public TextLayout {
  public:
@@ -290,8 +287,8 @@ class AssetListGraphic : public GraphicLayout {
           break;
         }
         case RowKind::PageEnd: drawClosing(pen, row, true); break;
-        case RowKind::GrandTotal:
         case RowKind::GroupTotal:
+        case RowKind::GrandTotal:
         case RowKind::Data: drawData(pen, row); break;
       }
     }
@@ -299,37 +296,6 @@ class AssetListGraphic : public GraphicLayout {
   }
 
  private:
-  struct Pen {
-    Page& page;
-    int y;
-    FontSpec font;
-    void setFont(FontSpec f) {
-      font = f;
-      DrawOp op;
-      op.kind = DrawOp::Kind::Font;
-      op.font = f;
-      page.push_back(op);
-    }
-    void text(int x, int top, Rect clip, std::string s) {
-      DrawOp op;
-      op.kind = DrawOp::Kind::Text;
-      op.x = x;
-      op.y = top;
-      op.rect = clip;
-      op.text = std::move(s);
-      page.push_back(std::move(op));
-    }
-    void line(int x1, int y1, int x2, int y2) {
-      DrawOp op;
-      op.kind = DrawOp::Kind::Line;
-      op.x = x1;
-      op.y = y1;
-      op.x2 = x2;
-      op.y2 = y2;
-      page.push_back(op);
-    }
-  };
-
   int rows(double k) const { return static_cast<int>(k * g_.rowHeight); }
   int scaled(int size, int divisor) const { return size * (g_.resX + g_.resX / divisor) / 100; }
 

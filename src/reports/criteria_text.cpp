@@ -50,6 +50,41 @@ const std::vector<ReportInfo>& reportCatalog() {
       {"depreciation-plain", "Değerlemesiz Amortisman Listesi", "0", depreciationCriteria(true)},
       {"depreciation-by-cost", "Maliyet Üzerinden Amortisman Listesi",
        "0..2 (0 bölüm, 1 ve 2 kod düzeyleri)", depreciationCriteria(false)},
+      {"inventory", "Sabit Kıymet Envanter Listesi", "0",
+       {{"date", "Amortisman tarihi (zorunlu)"},
+        {"department", "Bölüm aralığı (kod listesi 001)"}, {"code", "Sabit kıymet kodu aralığı"},
+        {"special1", "Özel kod 1 aralığı"}, {"special2", "Özel kod 2 aralığı"},
+        {"special3", "Özel kod 3 aralığı"}, {"special4", "Özel kod 4 aralığı"},
+        {"purchase-date", "Alış tarihi aralığı"},
+        {"method", "Hesaplama şekli: normal, accelerated"},
+        {"kind", "Amortisman şekli: normal, prorata"},
+        {"period", "Amortisman dönemi: yearly, quarterly, monthly"},
+        {"grouping", "Gruplama şekli: 0 normal, 1 birinci düzey, 2 ikinci düzey"}}},
+      {"exits", "Sabit Kıymet Çıkış (Satış) Listesi", "0..1",
+       {{"sale-date", "Satış tarihi aralığı (en az bir ucu zorunlu)"},
+        {"department", "Bölüm aralığı (kod listesi 001)"}, {"code", "Sabit kıymet kodu aralığı"},
+        {"special1", "Özel kod 1 aralığı"}, {"special2", "Özel kod 2 aralığı"},
+        {"special3", "Özel kod 3 aralığı"}, {"special4", "Özel kod 4 aralığı"},
+        {"purchase-date", "Alış tarihi aralığı"},
+        {"method", "Hesaplama şekli: normal, accelerated"},
+        {"kind", "Amortisman şekli: normal, prorata"},
+        {"period", "Amortisman dönemi: yearly, quarterly, monthly"},
+        {"revaluation", "Değerleme durumu: revalued, not-revalued"},
+        {"exit-type", "Çıkış tipi: sale, donation, loss"},
+        {"grouping", "Gruplama şekli: 0 normal, 1 birinci düzey, 2 ikinci düzey"}}},
+      {"transfers", "Sabit Kıymet Transfer Listesi", "0..1",
+       {{"department", "Bölüm aralığı (kod listesi 001)"}, {"code", "Sabit kıymet kodu aralığı"},
+        {"special1", "Özel kod 1 aralığı"}, {"special2", "Özel kod 2 aralığı"},
+        {"special3", "Özel kod 3 aralığı"}, {"special4", "Özel kod 4 aralığı"},
+        {"custodian", "Zimmet"},
+        {"purchase-date", "Alış tarihi aralığı"}, {"sale-date", "Satış tarihi aralığı"},
+        {"transfer-out-date", "Transfer edilme tarihi aralığı"},
+        {"transfer-in-date", "Transfer olunma tarihi aralığı"},
+        {"end-year", "Amortisman bitiş yılı aralığı"},
+        {"method", "Hesaplama şekli: normal, accelerated"},
+        {"kind", "Amortisman şekli: normal, prorata"},
+        {"period", "Amortisman dönemi: yearly, quarterly, monthly"},
+        {"status", "Statü: continuing, finished, sold, scrapped"}}},
   };
   return catalog;
 }
@@ -204,6 +239,60 @@ Status setDepreciationListCriterion(DepreciationListCriteria& c, const std::stri
   c.kind = common.kind;
   c.period = common.period;
   return Status::ok();
+}
+
+// ---- inventory, exit and transfer lists -------------------------------------------------------
+
+namespace {
+
+// A name the report does not take is refused, so a criterion of another report never passes
+// silently.
+Status checkKnown(const std::string& report, const std::string& name) {
+  const ReportInfo* info = findReport(report);
+  for (const CriterionInfo& c : info->criteria)
+    if (c.name == name) return Status::ok();
+  return Status::error("Bilinmeyen ölçüt: " + name);
+}
+
+Status setGrouping(int& grouping, const std::string& name, const std::string& value) {
+  const std::string v = trim(value);
+  if (v.size() != 1 || v[0] < '0' || v[0] > '2') return badValue(name, value);
+  grouping = v[0] - '0';
+  return Status::ok();
+}
+
+}  // namespace
+
+Status setInventoryCriterion(InventoryCriteria& c, const std::string& name, const std::string& value,
+                             const Session& session) {
+  if (Status s = checkKnown("inventory", name); !s) return s;
+  if (name == "grouping") return setGrouping(c.grouping, name, value);
+  if (name == "date") {
+    auto d = dateOf(trim(value));
+    if (!d) return badValue(name, value);
+    c.depreciationDate = *d;
+    return Status::ok();
+  }
+  return setAssetListCriterion(c.common, name, value, session);
+}
+
+Status setExitListCriterion(ExitListCriteria& c, const std::string& name, const std::string& value,
+                            const Session& session) {
+  if (Status s = checkKnown("exits", name); !s) return s;
+  if (name == "grouping") return setGrouping(c.grouping, name, value);
+  if (name == "revaluation") return setChoice(c.revaluation, name, value, {"revalued", "not-revalued"});
+  if (name == "exit-type") return setChoice(c.exitType, name, value, {"sale", "donation", "loss"});
+  return setAssetListCriterion(c.common, name, value, session);
+}
+
+Status setTransferListCriterion(TransferListCriteria& c, const std::string& name,
+                                const std::string& value, const Session& session) {
+  if (Status s = checkKnown("transfers", name); !s) return s;
+  if (name == "transfer-out-date") return setRangeOfDates(c.transferOut, name, value);
+  if (name == "transfer-in-date") return setRangeOfDates(c.transferIn, name, value);
+  if (name == "status")
+    return setChoice(c.common.status, name, value, {"continuing", "finished", "sold", "scrapped"});
+  return setAssetListCriterion(c.common, name, value, session);
 }
 
 }  // namespace orv::reports

@@ -10,6 +10,7 @@
 #include "data/session.h"
 #include "reports/asset_list.h"
 #include "reports/depreciation_list.h"
+#include "reports/inventory_lists.h"
 
 namespace orv::reports {
 
@@ -39,5 +40,14 @@ Status setAssetListCriterion(AssetListCriteria& criteria, const std::string& nam
 // `revaluation` (revalued, not-revalued) and `summary` (0 or 1).
 Status setDepreciationListCriterion(DepreciationListCriteria& criteria, const std::string& name,
                                     const std::string& value, const Session& session);
+// The same for the inventory, exit and transfer lists: each takes the names of its catalog entry
+// ("date" the depreciation date, "grouping" 0..2, "revaluation", "exit-type",
+// "transfer-out-date", "transfer-in-date").
+Status setInventoryCriterion(InventoryCriteria& criteria, const std::string& name,
+                             const std::string& value, const Session& session);
+Status setExitListCriterion(ExitListCriteria& criteria, const std::string& name,
+                            const std::string& value, const Session& session);
+Status setTransferListCriterion(TransferListCriteria& criteria, const std::string& name,
+                                const std::string& value, const Session& session);
 
 }  // namespace orv::reports

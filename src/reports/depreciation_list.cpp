@@ -4,6 +4,7 @@
 #include "common/codes.h"
 #include "common/turkish.h"
 #include "reports/grouped_build.h"
+#include "reports/report_query.h"
 
 namespace orv::reports {
 
@@ -132,7 +133,7 @@ struct Entry {
 };
 
 const char* const kSelect =
-    "SELECT B.Bolum, B.SabitKiymet, B.Adi, B.Hesap_Sekli, B.Amortisman_Orani, B.Alis_Tarihi, "
+    "B.Bolum, B.SabitKiymet, B.Adi, B.Hesap_Sekli, B.Amortisman_Orani, B.Alis_Tarihi, "
     "B.Alis_Tutari, B.Degerlendirilir, B.AmortismanAlimUzerinden, "
     "A.IlkDeger, A.DTutar, A.DAmortisman, A.DBirikmisAmortisman, A.NetDegerArtisi, "
     "A.AmortismanTutari, A.BirikmisAmortisman, A.KasaDegeri, "
@@ -247,12 +248,8 @@ class DepreciationRows {
 
   static std::vector<GroupLevel> levels(DepreciationList list, const DepreciationListCriteria& c,
                                         const DepreciationListSettings& settings) {
-    std::vector<GroupLevel> levels = {{0, codeDescriptions(settings.departments)}};
-    if (list != DepreciationList::ByCost) return levels;
-    const std::vector<int> lengths = codeLevelLengths(settings.assetCodeMask, c.grouping);
-    const CodeList* lists[2] = {&settings.level1, &settings.level2};
-    for (size_t i = 0; i < lengths.size(); ++i) levels.push_back({lengths[i], codeDescriptions(*lists[i])});
-    return levels;
+    return groupLevels(list == DepreciationList::ByCost ? c.grouping : kGroupDepartment,
+                       settings.assetCodeMask, settings.departments, settings.level1, settings.level2);
   }
 
   DepreciationList list_;
@@ -269,33 +266,16 @@ Result<BuiltReport> buildDepreciationList(db::Database& company, DepreciationLis
   if (criteria.date.serial() <= 10) return Result<BuiltReport>::error(kDepreciationDateMissing);
   if (criteria.grouping < kGroupDepartment || criteria.grouping > kGroupLevel2)
     return Result<BuiltReport>::error("Gruplama şekli 0 ile 2 arasında olmalıdır.");
-  const Condition w = depreciationListCondition(criteria);
-  const std::string where = "WHERE A.Tarih = ? AND " + w.sql() + " ";
+  Condition w("B.");
+  w.add("(A.Tarih = ?)", {criteria.date});
+  w.addGroup(depreciationListCondition(criteria));
   DepreciationRows rows(list, criteria, settings);
-  const char* waitText = depreciationWaitText(list);
+  auto stopped = readReportRows(company, kFrom + w.whereClause(), kSelect, "ORDER BY B.Bolum, B.SabitKiymet", w,
+                                depreciationWaitText(list), prompter,
+                                [&](const db::Statement& st) { rows.add(st); });
+  if (!stopped) return stopped.status();
   BuiltReport built;
-  try {
-    auto count = company.prepare(
-        "SELECT COUNT(*) FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas " + where);
-    db::bindValue(count, 1, db::Value(criteria.date));
-    w.bindTo(count, 2);
-    const long long total = count.step() ? count.getInt(0) : 0;
-    auto st = company.prepare(std::string(kSelect) + kFrom + where + "ORDER BY B.Bolum, B.SabitKiymet");
-    db::bindValue(st, 1, db::Value(criteria.date));
-    w.bindTo(st, 2);
-    long long done = 0;
-    while (st.step()) {
-      rows.add(st);
-      ++done;
-      if ((done % 64 == 0 || done == total) &&
-          !prompter.progress(waitText, static_cast<int>(done), static_cast<int>(total))) {
-        built.stopped = true;
-        break;
-      }
-    }
-  } catch (const db::DbError&) {
-    return Result<BuiltReport>::error(kAssetListReadError);
-  }
+  built.stopped = *stopped;
   built.table = rows.finish();
   return built;
 }

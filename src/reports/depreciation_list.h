@@ -12,6 +12,7 @@
 #include "data/session.h"
 #include "reports/asset_list.h"
 #include "reports/condition.h"
+#include "reports/grouped_build.h"
 #include "reports/report_view.h"
 
 namespace orv::reports {
@@ -28,9 +29,6 @@ const char* depreciationWaitText(DepreciationList list);
 
 // Items of "Değerleme Durumu", "Hepsi" being item 0.
 enum RevaluationStateItem { kRevaluationAll = 0, kRevaluationRevalued, kRevaluationNotRevalued };
-
-// Items of the cost-based list's grouping.
-enum CostGrouping { kGroupDepartment = 0, kGroupLevel1, kGroupLevel2 };
 
 struct DepreciationListCriteria {
   Date date;                                  // the depreciation date (required)

@@ -6,17 +6,12 @@
 #include "common/format.h"
 #include "common/turkish.h"
 #include "reports/depreciation_list.h"
+#include "reports/graphic_pen.h"
 
 namespace orv::reports {
 namespace {
 
 constexpr int kName = 2, kCode = 1, kMethod = 3, kRate = 4, kDate = 5, kFirstAmount = 6;
-
-std::string methodText(double value) { return value == 1 ? "Azal." : "Eşit"; }
-
-std::string dateText(Date d, const FormatSettings& fs) {
-  return d.serial() > 0 ? formatDate("dd/mm/yyyy", d, fs) : std::string();
-}
 
 std::string rateText(double rate, const FormatSettings& fs) { return formatFloat("#,##0.00", rate, fs); }
 
@@ -293,7 +288,7 @@ class DepreciationGraphic : public GraphicLayout {
 
   void drawPage(Page& page, const ReportTable& table, size_t first, size_t last, int pageNo,
                 bool) const override {
-    Pen pen{page, 0};
+    Pen pen{page, 0, {}};
     drawHeader(pen, pageNo);
     for (size_t i = first; i < last; ++i) {
       const ReportRow& row = table.row(i);
@@ -314,35 +309,6 @@ class DepreciationGraphic : public GraphicLayout {
   }
 
  private:
-  struct Pen {
-    Page& page;
-    int y;
-    void font(FontSpec f) {
-      DrawOp op;
-      op.kind = DrawOp::Kind::Font;
-      op.font = f;
-      page.push_back(op);
-    }
-    void text(int x, int top, Rect clip, std::string s) {
-      DrawOp op;
-      op.kind = DrawOp::Kind::Text;
-      op.x = x;
-      op.y = top;
-      op.rect = clip;
-      op.text = std::move(s);
-      page.push_back(std::move(op));
-    }
-    void line(int x1, int y1, int x2, int y2) {
-      DrawOp op;
-      op.kind = DrawOp::Kind::Line;
-      op.x = x1;
-      op.y = y1;
-      op.x2 = x2;
-      op.y2 = y2;
-      page.push_back(op);
-    }
-  };
-
   int rows(double k) const { return static_cast<int>(k * g_.rowHeight); }
   int scaled(int size, int divisor) const { return size * (g_.resX + g_.resX / divisor) / 100; }
 
@@ -352,10 +318,10 @@ class DepreciationGraphic : public GraphicLayout {
 
   void drawHeader(Pen& pen, int pageNo) const {
     const FontSpec titleFont{scaled(11, 25), true}, headFont{scaled(8, 25), false};
-    pen.font(titleFont);
+    pen.setFont(titleFont);
     centred(pen, titleFont, g_.topMargin + rows(1.5),
             spec_.title + formatDate("mm/yyyy", heading_.date, context_.format) + ")");
-    pen.font(headFont);
+    pen.setFont(headFont);
     centred(pen, headFont, g_.topMargin + rows(2.8),
             spec_.rateLine ? "Değerleme Oranı : " + rateText(heading_.rate, context_.format) : std::string());
     pen.text(g_.x(10), g_.topMargin + rows(3.5), {}, context_.companyTitle);
@@ -376,7 +342,7 @@ class DepreciationGraphic : public GraphicLayout {
     for (const GraphicColumn& c : spec_.columns)
       pen.text(g_.x(c.cs()), bandTop + 2, {g_.x(c.cs()), bandTop, g_.x(c.ce()), bandBottom}, c.caption);
     pen.y += rows(0.3);
-    pen.font(bodyFont());
+    pen.setFont(bodyFont());
   }
 
   FontSpec bodyFont() const { return {scaled(spec_.bodySize, spec_.bodyDivisor), false}; }

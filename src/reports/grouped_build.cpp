@@ -28,6 +28,20 @@ std::vector<int> codeLevelLengths(const std::string& mask, int levels) {
   return lengths;
 }
 
+const std::vector<std::string>& groupingNames() {
+  static const std::vector<std::string> names = {"Normal", "1.Düzey Gruplama", "2.Düzey Gruplama"};
+  return names;
+}
+
+std::vector<GroupLevel> groupLevels(int grouping, const std::string& mask, const CodeList& departments,
+                                    const CodeList& level1, const CodeList& level2) {
+  std::vector<GroupLevel> levels = {{0, codeDescriptions(departments)}};
+  const std::vector<int> lengths = codeLevelLengths(mask, grouping);
+  const CodeList* lists[2] = {&level1, &level2};
+  for (size_t i = 0; i < lengths.size(); ++i) levels.push_back({lengths[i], codeDescriptions(*lists[i])});
+  return levels;
+}
+
 GroupedBuilder::GroupedBuilder(ReportTable table, GroupedLayout layout, std::vector<GroupLevel> levels,
                                bool summary)
     : table_(std::move(table)), layout_(std::move(layout)), levels_(std::move(levels)),

@@ -28,6 +28,17 @@ struct GroupLevel {
 // does not mark (no ".") is left out.
 std::vector<int> codeLevelLengths(const std::string& assetCodeMask, int levels);
 
+// "Gruplama Şekli": by department, then also by the first code level ("1.Düzey"), then also by
+// the first two ("2.Düzey").
+enum GroupingKind { kGroupDepartment = 0, kGroupLevel1, kGroupLevel2 };
+inline constexpr int kGroupingKinds = 3;
+const std::vector<std::string>& groupingNames();
+
+// The levels of a grouping: the department named from `departments` (code list 001), then the
+// code levels of the mask named from `level1` (007) and `level2` (008).
+std::vector<GroupLevel> groupLevels(int grouping, const std::string& assetCodeMask, const CodeList& departments,
+                                    const CodeList& level1, const CodeList& level2);
+
 struct GroupedLayout {
   std::vector<int> summed;   // the summed columns; the first is the purchase amount
   int pageRows = 40;         // "Yatay Sayfada Yazılacak Satır": a page ends after rows + 2 lines
@@ -51,6 +62,9 @@ class GroupedBuilder {
   ReportTable finish();
 
   const ReportTable& table() const { return table_; }
+  ReportRow newRow() const { return table_.newRow(); }
+  // Room for the rows of a query of `rows` results and the group and page rows among them.
+  void reserve(long long rows) { table_.reserve(static_cast<size_t>(rows + rows / 4 + 8)); }
 
  private:
   std::string keyOf(size_t level, const std::string& department, const std::string& code) const;

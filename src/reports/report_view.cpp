@@ -1,7 +1,15 @@
 // Shared steps over a prepared report.
 #include "reports/report_view.h"
 
+#include "common/format.h"
+
 namespace orv::reports {
+
+std::string methodText(double value) { return value == 1 ? "Azal." : "Eşit"; }
+
+std::string dateText(Date d, const FormatSettings& format) {
+  return d.serial() > 0 ? formatDate("dd/mm/yyyy", d, format) : std::string();
+}
 
 LayoutContext layoutContext(const Session& session) {
   LayoutContext c;
@@ -10,6 +18,7 @@ LayoutContext layoutContext(const Session& session) {
   c.format = formatSettings(session.values);
   c.printAmountPicture = session.formats.printGrouped;
   c.amountFormat = session.formats.amount;
+  c.wideAmountPicture = session.formats.wideGrouped;
   c.printer = session.printer;
   c.gapLines = session.values.blankLinesBetweenPages;
   c.graphicMarginParameter = session.values.graphicLeftMargin;

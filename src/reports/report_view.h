@@ -15,10 +15,16 @@
 
 namespace orv::reports {
 
+// The depreciation method as the lists show it: "Eşit" (0, straight line), "Azal." (1).
+std::string methodText(double value);
+// A date cell of the prints: "dd/mm/yyyy", empty for no date.
+std::string dateText(Date d, const FormatSettings& format);
+
 struct GridColumn {
   std::string caption;
   int width = 0;        // pixels
   bool amount = false;  // right-aligned with the company's amount format
+  bool method = false;  // the depreciation method: "Eşit" for 0, "Azal." otherwise (data rows)
 };
 
 struct PreparedReport {
@@ -46,6 +52,7 @@ struct LayoutContext {
   FormatSettings format;
   std::string printAmountPicture;   // grouped amount picture of the text print
   std::string amountFormat;         // the company's main amount format (graphic, grid)
+  std::string wideAmountPicture;    // the wide grouped amount picture (graphic amounts)
   PrinterDefinition printer;
   int gapLines = 6;
   int graphicMarginParameter = 0;   // "Grafik Çıktı Sayfa Sol Başlangıç Marjı"

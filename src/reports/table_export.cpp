@@ -92,25 +92,45 @@ lxw_error writeSheetCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, con
   return LXW_NO_ERROR;
 }
 
-bool writeSheet(lxw_workbook* book, const ReportTable& table) {
+// The columns and headers an export writes.
+struct Selection {
+  std::vector<int> columns;
+  std::vector<std::string> headers;
+};
+
+Selection selectionOf(const ReportTable& table, const ExportOptions& options) {
+  Selection s;
+  s.columns = options.columns;
+  if (s.columns.empty())
+    for (int c = 0; c < table.dataColumnCount(); ++c) s.columns.push_back(c);
+  for (size_t i = 0; i < s.columns.size(); ++i)
+    s.headers.push_back(i < options.headers.size() ? options.headers[i]
+                                                   : table.columns().at(static_cast<size_t>(s.columns[i])).name);
+  return s;
+}
+
+enum class SheetResult { Written, Stopped, Failed };
+
+SheetResult writeSheet(lxw_workbook* book, const ReportTable& table, const ExportOptions& options) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_format* dateFormat = workbook_add_format(book);
-  if (!sheet || !dateFormat) return false;
+  if (!sheet || !dateFormat) return SheetResult::Failed;
   format_set_num_format(dateFormat, "dd.mm.yyyy");
-  const int columns = table.dataColumnCount();
+  const Selection sel = selectionOf(table, options);
+  const int columns = static_cast<int>(sel.columns.size());
   for (int c = 0; c < columns; ++c)
-    if (worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.columns()[c].name.c_str(),
-                               nullptr) != LXW_NO_ERROR)
-      return false;
+    if (worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), sel.headers[c].c_str(), nullptr) != LXW_NO_ERROR)
+      return SheetResult::Failed;
   lxw_row_t sheetRow = 2;
   for (const ReportRow& row : table.rows()) {
     for (int c = 0; c < columns; ++c)
-      if (writeSheetCell(sheet, sheetRow, static_cast<lxw_col_t>(c), row.cells[c], dateFormat) !=
-          LXW_NO_ERROR)
-        return false;
+      if (writeSheetCell(sheet, sheetRow, static_cast<lxw_col_t>(c), row.cells.at(static_cast<size_t>(sel.columns[c])),
+                         dateFormat) != LXW_NO_ERROR)
+        return SheetResult::Failed;
     ++sheetRow;
+    if (options.progress && !options.progress(static_cast<long long>(sheetRow), columns)) return SheetResult::Stopped;
   }
-  return true;
+  return SheetResult::Written;
 }
 
 // --- html and xml ----------------------------------------------------------------------------
@@ -157,29 +177,30 @@ const char* kindName(ColumnKind kind) {
   return "text";
 }
 
-void html(const ReportTable& table, std::ostream& out) {
+void html(const ReportTable& table, const Selection& sel, std::ostream& out) {
   out << "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\n<table border=\"1\">\n<tr>";
-  for (const ReportColumn& c : table.columns()) out << "<th>" << escaped(c.name) << "</th>";
+  for (const std::string& h : sel.headers) out << "<th>" << escaped(h) << "</th>";
   out << "</tr>\n";
   for (const ReportRow& row : table.rows()) {
     out << "<tr>";
-    for (int c = 0; c < table.dataColumnCount(); ++c)
-      out << (table.columns()[c].kind == ColumnKind::Number ? "<td align=\"right\">" : "<td>")
-          << cellText(row.cells[c], /*isoDates=*/false) << "</td>";
+    for (int c : sel.columns)
+      out << (table.columns()[static_cast<size_t>(c)].kind == ColumnKind::Number ? "<td align=\"right\">" : "<td>")
+          << cellText(row.cells[static_cast<size_t>(c)], /*isoDates=*/false) << "</td>";
     out << "</tr>\n";
   }
   out << "</table>\n</body>\n</html>\n";
 }
 
-void xml(const ReportTable& table, std::ostream& out) {
+void xml(const ReportTable& table, const Selection& sel, std::ostream& out) {
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report>\n<columns>";
-  for (const ReportColumn& c : table.columns())
-    out << "<column name=\"" << escaped(c.name) << "\" kind=\"" << kindName(c.kind) << "\"/>";
+  for (size_t i = 0; i < sel.columns.size(); ++i)
+    out << "<column name=\"" << escaped(sel.headers[i]) << "\" kind=\""
+        << kindName(table.columns()[static_cast<size_t>(sel.columns[i])].kind) << "\"/>";
   out << "</columns>\n";
   for (const ReportRow& row : table.rows()) {
     out << "<row>";
-    for (const Cell& cell : row.cells) {
-      const std::string text = cellText(cell, /*isoDates=*/true);
+    for (int c : sel.columns) {
+      const std::string text = cellText(row.cells[static_cast<size_t>(c)], /*isoDates=*/true);
       if (text.empty()) out << "<cell/>";
       else out << "<cell>" << text << "</cell>";
     }
@@ -199,29 +220,45 @@ Status writeTextFile(const std::string& path, Write write) {
 
 }  // namespace
 
-Status writeXlsx(const ReportTable& table, const std::string& path) {
+Result<bool> writeXlsx(const ReportTable& table, const std::string& path, const ExportOptions& options) {
   // A file that cannot be opened is refused here, before the library reports it on stderr.
   if (!std::ofstream(path, std::ios::binary | std::ios::app)) return writeFailure(path);
   Workbook book(path);
-  if (!book.get() || !writeSheet(book.get(), table) || !book.close()) return writeFailure(path);
-  return Status::ok();
+  if (!book.get()) return writeFailure(path);
+  const SheetResult result = writeSheet(book.get(), table, options);
+  if (result == SheetResult::Failed || !book.close()) return writeFailure(path);
+  return result == SheetResult::Stopped;
+}
+
+Status writeXlsx(const ReportTable& table, const std::string& path) {
+  auto written = writeXlsx(table, path, ExportOptions{});
+  return written ? Status::ok() : written.status();
 }
 
 Status writeHtml(const ReportTable& table, const std::string& path) {
-  return writeTextFile(path, [&](std::ostream& out) { html(table, out); });
+  return writeTextFile(path, [&](std::ostream& out) { html(table, selectionOf(table, {}), out); });
 }
 
 Status writeXml(const ReportTable& table, const std::string& path) {
-  return writeTextFile(path, [&](std::ostream& out) { xml(table, out); });
+  return writeTextFile(path, [&](std::ostream& out) { xml(table, selectionOf(table, {}), out); });
+}
+
+Status exportTable(const ReportTable& table, ExportFormat format, const std::string& path,
+                   const ExportOptions& options) {
+  const Selection sel = selectionOf(table, options);
+  switch (format) {
+    case ExportFormat::Xlsx: {
+      auto written = writeXlsx(table, path, options);
+      return written ? Status::ok() : written.status();
+    }
+    case ExportFormat::Html: return writeTextFile(path, [&](std::ostream& out) { html(table, sel, out); });
+    case ExportFormat::Xml: break;
+  }
+  return writeTextFile(path, [&](std::ostream& out) { xml(table, sel, out); });
 }
 
 Status exportTable(const ReportTable& table, ExportFormat format, const std::string& path) {
-  switch (format) {
-    case ExportFormat::Xlsx: return writeXlsx(table, path);
-    case ExportFormat::Html: return writeHtml(table, path);
-    case ExportFormat::Xml: break;
-  }
-  return writeXml(table, path);
+  return exportTable(table, format, path, ExportOptions{});
 }
 
 }  // namespace orv::reports

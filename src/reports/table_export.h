@@ -3,8 +3,10 @@
 // row of the table, page-end and total rows included, in table order.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "reports/report_table.h"
@@ -25,10 +27,22 @@ std::string withDefaultExtension(const std::string& chosen, const std::string& e
 // The name an export dialog's choice is written to: ".XLSX", ".HTML" or ".XML" added likewise.
 std::string exportFileName(const std::string& chosen, ExportFormat format);
 
+// Which columns an export writes and how it reports its progress.
+struct ExportOptions {
+  std::vector<int> columns;           // report columns in written order; empty: every data column
+  std::vector<std::string> headers;   // their header texts; empty: the column names
+  // Called after each table row with its sheet row and last sheet column (1-based); false stops
+  // the export after that row.
+  std::function<bool(long long sheetRow, int sheetColumn)> progress;
+};
+
 // The sheet: row 1 the column names, row 2 empty, table row i in sheet row i + 3. Texts are
 // written as texts (a leading "=" stays text), amounts as numbers, dates as dates (dd.mm.yyyy).
 // Written in libxlsxwriter's constant-memory mode, so memory does not grow with the rows.
 Status writeXlsx(const ReportTable& table, const std::string& path);
+// The same with chosen columns and progress: true when a stop cut the rows short (the rows
+// before the stop are in a complete file).
+Result<bool> writeXlsx(const ReportTable& table, const std::string& path, const ExportOptions& options);
 
 // A page with one table: a header row of the column names, then every row; text escaped.
 Status writeHtml(const ReportTable& table, const std::string& path);
@@ -38,5 +52,8 @@ Status writeHtml(const ReportTable& table, const std::string& path);
 Status writeXml(const ReportTable& table, const std::string& path);
 
 Status exportTable(const ReportTable& table, ExportFormat format, const std::string& path);
+// Only the chosen columns, under their headers (the grid's visible columns).
+Status exportTable(const ReportTable& table, ExportFormat format, const std::string& path,
+                   const ExportOptions& options);
 
 }  // namespace orv::reports

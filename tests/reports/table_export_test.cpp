@@ -3,6 +3,7 @@
 // failed write naming its file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "fixtures/process.h"
 #include "fixtures/temp_dir.h"
 #include "reports/table_export.h"
+#include "zip_reader.h"
 
 namespace orv::test {
 namespace {
@@ -47,13 +49,11 @@ std::string slurp(const std::filesystem::path& path) {
   return s.str();
 }
 
-const char* const kUnzip = "/usr/bin/unzip";
-
-// One member of the .xlsx (a zip), as text.
+// One member of the .xlsx (a zip), as text, read in the process so the check always runs.
 std::string zipMember(const std::string& zip, const std::string& member) {
-  const ProcessResult r = runProcess({kUnzip, "-p", zip, member});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return r.out;
+  const std::string text = readZipMember(zip, member);
+  EXPECT_FALSE(text.empty()) << member << " of " << zip;
+  return text;
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -61,7 +61,6 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(TableExport, XlsxSheetHasNamesThenAnEmptyRowThenEveryTableRowTyped) {
-  if (!std::filesystem::exists(kUnzip)) GTEST_SKIP() << "unzip is not installed";
   TempDir dir;
   const std::string path = dir.str() + "/rapor.xlsx";
   ASSERT_TRUE(writeXlsx(sampleTable(), path).isOk());
@@ -162,6 +161,75 @@ TEST(TableExport, ANameWithoutADotInItsFilePartGetsTheFormatsExtension) {
       {"rapor.", ExportFormat::Xml, "rapor."},
   };
   for (const Case& c : cases) EXPECT_EQ(exportFileName(c.chosen, c.format), c.written) << c.chosen;
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+using namespace reports;
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (std::filesystem::exists(dir + "/" + name)) return dir + "/" + name;
+  return {};
+}
+
+TEST(TableExport, ChosenColumnsGoUnderTheirCaptionsInTheirOrder) {
+  TempDir dir;
+  ExportOptions options;
+  options.columns = {4, 2};
+  options.headers = {"Alış Tutarı", "Sabit Kıymet Adı"};
+  const std::string xlsx = dir.str() + "/secili.xlsx", xml = dir.str() + "/secili.xml";
+  ASSERT_TRUE(exportTable(sampleTable(), ExportFormat::Xlsx, xlsx, options).isOk());
+  const std::string sheet = zipMember(xlsx, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(contains(sheet, "<c r=\"A1\" t=\"inlineStr\"><is><t>Alış Tutarı</t></is></c>")) << sheet;
+  EXPECT_TRUE(contains(sheet, "<c r=\"A3\"><v>1500.25</v></c>")) << sheet;
+  EXPECT_TRUE(contains(sheet, "<c r=\"B3\" t=\"inlineStr\"><is><t>=SUM(A1:A9)</t></is></c>")) << sheet;
+  EXPECT_FALSE(contains(sheet, "r=\"C")) << "only the two chosen columns";
+  ASSERT_TRUE(exportTable(sampleTable(), ExportFormat::Xml, xml, options).isOk());
+  EXPECT_TRUE(contains(slurp(xml), "<columns><column name=\"Alış Tutarı\" kind=\"number\"/>"
+                                   "<column name=\"Sabit Kıymet Adı\" kind=\"text\"/></columns>"));
+}
+
+TEST(TableExport, AStopAfterARowKeepsTheRowsBeforeItInACompleteSheet) {
+  TempDir dir;
+  const std::string path = dir.str() + "/kesik.xlsx";
+  std::vector<std::pair<long long, int>> calls;
+  ExportOptions options;
+  options.progress = [&](long long row, int column) {
+    calls.emplace_back(row, column);
+    return calls.size() < 2;
+  };
+  const auto stopped = writeXlsx(sampleTable(), path, options);
+  ASSERT_TRUE(stopped);
+  EXPECT_TRUE(*stopped);
+  EXPECT_EQ(calls, (std::vector<std::pair<long long, int>>{{3, 5}, {4, 5}}));
+  const std::string sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(contains(sheet, "<row r=\"4\"")) << sheet;
+  EXPECT_FALSE(contains(sheet, "<row r=\"5\"")) << sheet;
+}
+
+// The sheet as the spreadsheet program reads it: LibreOffice converts it to CSV, which shows
+// the formula-like text as text, the amount as a number and the date as a date.
+TEST(TableExport, LibreOfficeReadsTheSheetWithItsTypes) {
+  const std::string soffice = findProgram("soffice");
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  TempDir dir;
+  const std::string path = dir.str() + "/rapor.xlsx";
+  ASSERT_TRUE(writeXlsx(sampleTable(), path).isOk());
+  const ProcessResult r = runProcess({soffice, "--headless", "-env:UserInstallation=file://" + dir.str() + "/lo",
+                                      "--convert-to", "csv", "--outdir", dir.str(), path});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string csv = slurp(dir.str() + "/rapor.csv");
+  EXPECT_TRUE(contains(csv, "BOLUM,SABITKIYMET,ADI,Alis_Tarihi,Alis_Tutari")) << csv;
+  EXPECT_TRUE(contains(csv, "=SUM(A1:A9)")) << "the text stays text, never evaluated: " << csv;
+  EXPECT_TRUE(contains(csv, "15.01.2020")) << csv;
+  EXPECT_TRUE(contains(csv, "1500.25")) << csv;
 }
 
 }  // namespace

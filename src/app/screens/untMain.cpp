@@ -64,7 +64,7 @@ TfrmMain::TfrmMain(orv::Session& session, Options options, QWidget* parent)
             "dxEkranAyar", "meDuzenle", "dxservis08", "dxgoruntuluhelp", "dxprghakkinda",
             "dxDoviz", "dxYeniTablo", "dxKart", "dxMuhasebelesme", "dxAmortisman",
             "dxTarihOnay", "dxServis01", "dxServis02", "dxServis03", "mnYtlCevrim",
-            "dxliste001"};
+            "dxliste001", "dxliste004", "dxliste005", "dxdemirtansferlist"};
   built_.insert({"dxliste002", "dxliste003", "dxliste006"});   // the depreciation lists
   if (!options_.manualFile.empty())
     built_.insert({"dxyardimkul", "dxicindekiler", "dxkonutarama"});

@@ -40,6 +40,9 @@
 #include "depreciation/screens/UntTopluAmortisman.h"
 #include "forms/screens/untFormListesi.h"
 #include "reports/screens/untPrvDemirbasListesi.h"
+#include "reports/screens/untPrvEnvanter.h"
+#include "reports/screens/untPrvSatis.h"
+#include "reports/screens/untPrvTransferListesi.h"
 #include "reports/screens/untPrvAmortismanListesi.h"
 
 namespace {
@@ -124,6 +127,9 @@ void TfrmMain::connectCommands() {
   });
   on("dxMuhasebelesme", [this] { TFrmMuhasebeEntegre(session_, this).exec(); });
   on("dxliste001", [this] { TfrmPrvDemirbasListesi(session_, this).exec(); });
+  on("dxliste004", [this] { TfrmPrvEnvanter(session_, this).exec(); });
+  on("dxliste005", [this] { TfrmPrvSatis(session_, this).exec(); });
+  on("dxdemirtansferlist", [this] { TfrmPrvTransferListesi(session_, this).exec(); });
   on("dxliste002", [this] { TfrmPrvAmortismanListesi(session_, this).exec(); });
   on("dxliste003", [this] { TfrmPrvAmortisman1Listesi(session_, this).exec(); });
   on("dxliste006", [this] { TfrmPrvMaliyet(session_, this).exec(); });

@@ -18,8 +18,8 @@ namespace {
 using namespace orv::reports;
 
 const char* const kRunUsage =
-    "report run asset-list|depreciation-revalued|depreciation-plain|depreciation-by-cost --company FİRMA "
-    "[--type N] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
+    "report run asset-list|depreciation-revalued|depreciation-plain|depreciation-by-cost|inventory|exits|"
+    "transfers --company FİRMA [--type N] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
 
 Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
   const std::string ext = fileExtension(path);
@@ -39,7 +39,7 @@ Status writeOutput(const PreparedReport& report, const Session& session, const s
   return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
 }
 
-// Applies every --set NAME=VALUE through the report's criterion setter.
+// Applies every --set NAME=VALUE through the report's own setter.
 template <typename Criteria, typename Setter>
 Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& criteria, Setter set) {
   for (const auto& [name, value] : args.options) {
@@ -51,15 +51,14 @@ Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& cr
   return Status::ok();
 }
 
-Result<PreparedReport> assetListReport(const ParsedArgs& args, const Session& session, int type) {
-  AssetListCriteria criteria;
-  criteria.listType = type;
-  if (Status s = readCriteria(args, session, criteria, setAssetListCriterion); !s) return s;
-  SilentPrompter quiet;
-  auto built = buildAssetList(*session.companyDb, criteria, AssetListSettings::of(session), quiet);
-  if (!built) return built.status();
-  auto table = std::make_shared<const ReportTable>(std::move(built->table));
-  return prepareAssetList(type, table, layoutContext(session));
+// The highest layout of a report: the end of its "0..N" in the catalog.
+int maxType(const ReportInfo& info) {
+  const size_t dots = info.types.find("..");
+  return dots == std::string::npos ? 0 : std::stoi(info.types.substr(dots + 2));
+}
+
+std::shared_ptr<const ReportTable> share(BuiltReport built) {
+  return std::make_shared<const ReportTable>(std::move(built.table));
 }
 
 Result<PreparedReport> depreciationReport(const ParsedArgs& args, const Session& session, DepreciationList list,
@@ -70,27 +69,51 @@ Result<PreparedReport> depreciationReport(const ParsedArgs& args, const Session&
   SilentPrompter quiet;
   auto built = buildDepreciationList(*session.companyDb, list, criteria, DepreciationListSettings::of(session), quiet);
   if (!built) return built.status();
-  auto table = std::make_shared<const ReportTable>(std::move(built->table));
   const DepreciationHeading heading{criteria.date, revaluationRateAt(session.parameterDb.get(), criteria.date),
                                     criteria.summary && list != DepreciationList::ByCost};
-  return prepareDepreciationList(list, table, layoutContext(session), heading);
+  return prepareDepreciationList(list, share(std::move(built).value()), layoutContext(session), heading);
 }
 
-Result<PreparedReport> buildReport(const std::string& name, const ParsedArgs& args, const Session& session, int type) {
+// Builds the named report with the criteria of the command line and prepares its layouts.
+Result<PreparedReport> buildNamed(const std::string& name, int type, const ParsedArgs& args,
+                                  const Session& session) {
   static const std::pair<const char*, DepreciationList> depreciationLists[] = {
       {"depreciation-revalued", DepreciationList::Revalued},
       {"depreciation-plain", DepreciationList::Plain},
       {"depreciation-by-cost", DepreciationList::ByCost}};
-  if (name == "asset-list") return assetListReport(args, session, type);
   for (const auto& [listName, list] : depreciationLists)
     if (name == listName) return depreciationReport(args, session, list, type);
-  return Status::error("Bilinmeyen rapor: " + name);
-}
-
-// The highest --type of each report: the asset list's layouts, the cost-based list's groupings.
-int maxType(const std::string& report) {
-  if (report == "asset-list") return kAssetListTypes - 1;
-  return report == "depreciation-by-cost" ? kGroupLevel2 : 0;
+  SilentPrompter quiet;
+  const LayoutContext context = layoutContext(session);
+  if (name == "inventory") {
+    InventoryCriteria c;
+    if (Status s = readCriteria(args, session, c, setInventoryCriterion); !s) return s;
+    auto built = buildInventoryList(*session.companyDb, c, ListSettings::of(session), quiet);
+    if (!built) return built.status();
+    return prepareInventoryList(c.depreciationDate, share(std::move(built).value()), context);
+  }
+  if (name == "exits") {
+    ExitListCriteria c;
+    c.layout = type;
+    if (Status s = readCriteria(args, session, c, setExitListCriterion); !s) return s;
+    auto built = buildExitList(*session.companyDb, c, ListSettings::of(session), quiet);
+    if (!built) return built.status();
+    return prepareExitList(type, share(std::move(built).value()), context);
+  }
+  if (name == "transfers") {
+    TransferListCriteria c;
+    c.listType = type;
+    if (Status s = readCriteria(args, session, c, setTransferListCriterion); !s) return s;
+    auto built = buildTransferList(*session.companyDb, c, ListSettings::of(session), quiet);
+    if (!built) return built.status();
+    return prepareTransferList(type, share(std::move(built).value()), context);
+  }
+  AssetListCriteria c;
+  c.listType = type;
+  if (Status s = readCriteria(args, session, c, setAssetListCriterion); !s) return s;
+  auto built = buildAssetList(*session.companyDb, c, AssetListSettings::of(session), quiet);
+  if (!built) return built.status();
+  return prepareAssetList(type, share(std::move(built).value()), context);
 }
 
 int runReport(Context& ctx) {
@@ -98,19 +121,21 @@ int runReport(Context& ctx) {
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company") || !args->has("output"))
     return reportUsage(ctx, kRunUsage);
-  const std::string name = args->words[0];
-  if (!findReport(name)) return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + name));
+  const std::string& name = args->words[0];
+  const ReportInfo* info = findReport(name);
+  if (!info) return reportFailure(ctx, Status::error("Bilinmeyen rapor: " + name));
   int type = 0;
   if (args->has("type")) {
     const std::string text = args->option("type");
-    const int last = maxType(name);
-    if (text.size() != 1 || text[0] < '0' || text[0] > '0' + last)
-      return reportFailure(ctx, Status::error("--type 0 ile " + std::to_string(last) + " arasında olmalıdır: " + text));
+    const int last = maxType(*info);
+    if (text.size() != 1 || text[0] < '0' || text[0] - '0' > last)
+      return reportFailure(ctx, Status::error("--type 0 ile " + std::to_string(last) +
+                                              " arasında olmalıdır: " + text));
     type = text[0] - '0';
   }
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  const Result<PreparedReport> report = buildReport(name, *args, *session, type);
+  auto report = buildNamed(name, type, *args, *session);
   if (!report) return reportFailure(ctx, report.status());
   const std::string output = args->option("output");
   if (Status s = writeOutput(*report, *session, output); !s) return reportFailure(ctx, s);

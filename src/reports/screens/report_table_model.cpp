@@ -27,8 +27,13 @@ QString ReportTableModel::cellText(const ReportRow& row, int column) const {
   if (row.kind == RowKind::PageEnd && column == 0)
     return QString::fromStdString(row.text(report_.table->columnIndex(report_.pageColumn)) + ". Sayfa Sonu ");
   if (row.kind == RowKind::PageEnd && column == 1) return {};
+  // A group total shows its name and its amounts; its key in BOLUM is for the prints.
+  const bool amountColumn = column < static_cast<int>(report_.grid.size()) && report_.grid[column].amount;
+  if (row.kind == RowKind::GroupTotal && column != 2 && !amountColumn) return {};
   if (const auto* s = std::get_if<std::string>(&cell)) return QString::fromStdString(*s);
   if (const auto* d = std::get_if<double>(&cell)) {
+    if (row.kind == RowKind::Data && column < static_cast<int>(report_.grid.size()) && report_.grid[column].method)
+      return QString::fromStdString(orv::reports::methodText(*d));
     const bool amount = column < static_cast<int>(report_.grid.size()) && report_.grid[column].amount;
     return QString::fromStdString(orv::formatFloat(amount ? amountFormat_ : "", *d, format_));
   }

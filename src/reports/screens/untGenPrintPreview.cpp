@@ -2,6 +2,7 @@
 #include "reports/screens/untGenPrintPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -160,29 +161,76 @@ bool TfrmGenPrintPreview::openExported(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool TfrmGenPrintPreview::confirmStopExport() {
+  return QMessageBox::warning(this, windowTitle(), QStringLiteral("Excel'e aktarımı kesmek istiyor musunuz ?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TfrmGenPrintPreview::showExportMessage(bool failure, const QString& text) {
+  if (failure) QMessageBox::critical(this, windowTitle(), text);
+  else QMessageBox::information(this, windowTitle(), text);
+}
+
+ExportOptions TfrmGenPrintPreview::visibleColumns() const {
+  ExportOptions options;
+  const QHeaderView* header = dbgr1_->horizontalHeader();
+  const PreparedReport& r = model_->report();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    if (column >= r.dataColumnCount || dbgr1_->isColumnHidden(column)) continue;
+    options.columns.push_back(column);
+    options.headers.push_back(column < static_cast<int>(r.grid.size()) ? r.grid[column].caption
+                                                                        : r.table->columns()[column].name);
+  }
+  return options;
+}
+
 void TfrmGenPrintPreview::exportToFile(ExportFormat format) {
   if (!model_) return;
   const QString chosen = askExportFile(format);
   if (chosen.isEmpty()) return;
-  const orv::Status s = exportTable(*model_->report().table, format, exportFileName(chosen.toStdString(), format));
-  if (!s) QMessageBox::critical(this, windowTitle(), QString::fromStdString(s.message()));
+  const orv::Status s =
+      exportTable(*model_->report().table, format, exportFileName(chosen.toStdString(), format), visibleColumns());
+  if (!s) showExportMessage(true, QString::fromStdString(s.message()));
 }
 
+// The sheet is written row by row with the position in the caption; Escape may stop it after a
+// row. Only a complete sheet, handed to the spreadsheet program, is reported as transferred.
 void TfrmGenPrintPreview::exportToSpreadsheet() {
-  if (!model_) return;
+  if (!model_ || ExportRunning) return;
   const QString folder = QString::fromStdString(session_.values.excelPath);
   QDir().mkpath(folder);
   const QString path = folder + "/" + QString::fromStdString(model_->report().reportKey) + ".xlsx";
-  const orv::Status s = writeXlsx(*model_->report().table, path.toStdString());
-  if (!s) {
-    QMessageBox::critical(this, windowTitle(), QString::fromStdString(s.message()));
+  const QString caption = windowTitle();
+  ExportOptions options;
+  options.progress = [this](long long row, int column) {
+    if (row % 64 == 0) {   // the caption and pending events every 64 rows keep a large export fast
+      setWindowTitle(QStringLiteral("(%1, %2) aktarılıyor... (Kesmek için ESC)").arg(row).arg(column));
+      QCoreApplication::processEvents();
+    }
+    return !ExportStop;
+  };
+  ExportStop = false;
+  ExportRunning = true;
+  dbgr1_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto written = writeXlsx(*model_->report().table, path.toStdString(), options);
+  QApplication::restoreOverrideCursor();
+  dbgr1_->setEnabled(true);
+  ExportRunning = false;
+  setWindowTitle(caption);
+  if (!written) {
+    showExportMessage(true, QString::fromStdString(written.message()));
+    return;
+  }
+  if (*written) {
+    showExportMessage(false, QStringLiteral("Excel'e aktarım kesildi; aktarılan satırlar %1 dosyasında.").arg(path));
     return;
   }
   if (openExported(path))
-    QMessageBox::information(this, windowTitle(), QStringLiteral("Bilgiler EXCEL ekranına aktarıldı"));
+    showExportMessage(false, QStringLiteral("Bilgiler EXCEL ekranına aktarıldı"));
   else
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("Tablo programı açılamadı; bilgiler %1 dosyasında.").arg(path));
+    showExportMessage(false, QStringLiteral("Tablo programı açılamadı; bilgiler %1 dosyasında.").arg(path));
 }
 
 void TfrmGenPrintPreview::applyPrintStyle(int style) {
@@ -324,7 +372,13 @@ void TfrmGenPrintPreview::closeEvent(QCloseEvent* event) {
 
 void TfrmGenPrintPreview::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Escape:
+      if (ExportRunning) {
+        if (confirmStopExport()) ExportStop = true;
+        return;
+      }
+      close();
+      return;
     case Qt::Key_F3: rerunReport(); return;
     case Qt::Key_F8: findChild<QAction*>(QStringLiteral("btSayfa"))->trigger(); return;
     case Qt::Key_F9: print(); return;

@@ -58,6 +58,10 @@ class TfrmGenPrintPreview : public TfrmGenMain {
   virtual QString askExportFile(orv::reports::ExportFormat format);
   // Hands a written sheet to the desktop's spreadsheet program (tests replace it).
   virtual bool openExported(const QString& path);
+  // Escape during an export: "Excel'e aktarımı kesmek istiyor musunuz ?" (tests replace it).
+  virtual bool confirmStopExport();
+  // The outcome of an export (tests replace it to read the text).
+  virtual void showExportMessage(bool failure, const QString& text);
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -73,6 +77,11 @@ class TfrmGenPrintPreview : public TfrmGenMain {
   void printGraphic(const orv::reports::PreparedReport& report);
   void showPanel(const QString& text);
 
+  // The columns the grid shows, in its order, with their captions.
+  orv::reports::ExportOptions visibleColumns() const;
+
+  bool ExportRunning = false;   // rows are being written: Escape offers to stop
+  bool ExportStop = false;
   int PrintStyle = 1;
   QString PrintFileName;
   bool firstShown_ = false;

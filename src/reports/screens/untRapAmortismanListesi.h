@@ -3,34 +3,29 @@
 // depreciation date and builds the report table with the waiting window.
 #pragma once
 
-#include <memory>
-
 #include "reports/depreciation_list.h"
-#include "reports/screens/report_criteria.h"
+#include "reports/screens/list_criteria.h"
 
 class QCheckBox;
 
-class TfrmRapAmortismanKriter : public TfrmRapKriter {
+class TfrmRapAmortismanKriter : public TfrmListCriteria {
   Q_OBJECT
 
  public:
   TfrmRapAmortismanKriter(orv::reports::DepreciationList list, orv::Session& session, QWidget* parent);
 
   orv::reports::DepreciationListCriteria criteria() const;
-  // Builds with the criteria on the screen; true when the table is complete.
-  bool buildReport();
+  bool buildReport() override;
   orv::reports::DepreciationList list() const { return list_; }
-  std::shared_ptr<const orv::reports::ReportTable> table() const { return table_; }
   // The date, rate and form of the last complete build, for the titles.
   const orv::reports::DepreciationHeading& heading() const { return heading_; }
 
  private:
   orv::reports::DepreciationList list_;
   QDateEdit *DeAmortismanTarihi_, *DeTarih1_, *DeTarih2_;
-  QListWidget *ChCb1_, *ChCb2_, *ChCb3_, *ChCbDegerleme_;
+  QListWidget* ChCbDegerleme_;
   QCheckBox* ChOzet_ = nullptr;
   QComboBox* CbGrup_ = nullptr;
-  std::shared_ptr<const orv::reports::ReportTable> table_;
   orv::reports::DepreciationHeading heading_;
 };
 

@@ -105,6 +105,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.action("btfirmasecimi")->isEnabled());
     QVERIFY(w.action("dxKapat")->isEnabled());
     QVERIFY(w.action("dxprghakkinda")->isEnabled());
+    QVERIFY(w.action("dxdemirtansferlist")->isEnabled());   // the transfer list needs no right
+    QVERIFY(!w.action("dxliste004")->isEnabled());
     QVERIFY(!w.action("dxFirmaKarti")->isEnabled());
     QVERIFY(!w.action("dxhizmet02")->isEnabled());
     QVERIFY(!w.action("meParametreler")->isEnabled());
