@@ -14,7 +14,7 @@
 #include "app/screens/message_prompter.h"
 #include "forms/screens/design_surface.h"
 #include "forms/screens/untAlanListe.h"
-#include "forms/screens/untRaporAlanSpecs.h"
+#include "forms/screens/untRaporAlanOzellik.h"
 #include "forms/screens/untYardFormul.h"
 
 using orv::forms::FrmAlan;

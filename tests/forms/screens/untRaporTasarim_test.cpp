@@ -14,7 +14,7 @@
 #include "forms/form_store.h"
 #include "forms/screens/design_surface.h"
 #include "forms/screens/untFormListesi.h"
-#include "forms/screens/untRaporAlanSpecs.h"
+#include "forms/screens/untRaporAlanOzellik.h"
 #include "forms/screens/untYardFormul.h"
 #include "users/login.h"
 
@@ -119,7 +119,7 @@ class TestTfrmRaporTasarim : public QObject {
     box.cerceve = "1";
     TfrmRaporAlanSpecs dialog(box, {{"KDV", "1", 0}});
     dialog.show();
-    dialog.grab().save("/tmp/forms_untRaporAlanSpecs.png");
+    dialog.grab().save("/tmp/forms_untRaporAlanOzellik.png");
     QCOMPARE(dialog.param1Label()->text(), QString("Tablo Adı:"));
     dialog.sourceBox()->setCurrentIndex(3);
     QCOMPARE(dialog.param1Label()->text(), QString("Fonksiyon Adı:"));

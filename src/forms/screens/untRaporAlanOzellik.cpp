@@ -1,4 +1,4 @@
-#include "forms/screens/untRaporAlanSpecs.h"
+#include "forms/screens/untRaporAlanOzellik.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
