@@ -10,7 +10,10 @@
 
 namespace orv::forms {
 
-Designer::Designer(FormDesign design) : design_(std::move(design)) {}
+Designer::Designer(FormDesign design) : design_(std::move(design)) {
+  for (int i = 0; i < static_cast<int>(design_.boxes.size()); ++i)
+    if (valid(i)) drawOrder_.push_back(i);
+}
 
 bool Designer::valid(int index) const {
   return index >= 0 && index < static_cast<int>(design_.boxes.size()) && !design_.boxes[static_cast<size_t>(index)].deleted;
@@ -57,6 +60,7 @@ Result<int> Designer::place(FrmAlan box) {
   } else {
     *free = std::move(box);
   }
+  drawOrder_.push_back(slot);
   changed_ = true;
   return slot;
 }
@@ -95,6 +99,7 @@ void Designer::remove(int index) {
   FrmAlan& b = design_.boxes[static_cast<size_t>(index)];
   b.deleted = true;
   b.selected = false;
+  std::erase(drawOrder_, index);
   if (current_ == index) current_ = -1;
   changed_ = true;
 }
@@ -207,6 +212,45 @@ std::vector<int> Designer::targets() const {
   }
   if (out.empty() && valid(current_)) out.push_back(current_);
   return out;
+}
+
+void Designer::applyToTargets(const std::function<void(FrmAlan&)>& change) {
+  for (int i : targets()) {
+    change(design_.boxes[static_cast<size_t>(i)]);
+    changed_ = true;
+  }
+}
+
+bool Designer::setSelectedBackground(std::uint32_t color) {
+  if (selectedCount() == 0) return false;
+  for (FrmAlan& b : design_.boxes) {
+    if (b.selected && !b.deleted) b.background = color;
+  }
+  changed_ = true;
+  return true;
+}
+
+void Designer::setTargetsFont(const BoxFont& font) {
+  applyToTargets([&font](FrmAlan& b) {
+    const std::uint32_t color = b.font.color;
+    b.font = font;
+    b.font.size = std::clamp(font.size, kMinFontSize, kMaxFontSize);
+    b.font.color = color;
+  });
+}
+
+void Designer::setTargetsFontColor(std::uint32_t color) {
+  applyToTargets([color](FrmAlan& b) { b.font.color = color; });
+}
+
+void Designer::setTargetsFontSize(int size) {
+  applyToTargets([size](FrmAlan& b) { b.font.size = std::clamp(size, kMinFontSize, kMaxFontSize); });
+}
+
+void Designer::bringToFront(int index) {
+  if (!valid(index)) return;
+  std::erase(drawOrder_, index);
+  drawOrder_.push_back(index);
 }
 
 int Designer::liveCount() const {

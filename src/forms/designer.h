@@ -16,6 +16,7 @@ namespace orv::forms {
 
 inline constexpr int kRightFormChange = 2053;   // creating, deleting, copying and saving forms
 inline constexpr int kMinBoxSize = 5;
+inline constexpr int kMinFontSize = 8, kMaxFontSize = 72;   // "Font Boyu"
 inline constexpr const char* kDesignSavedText = "Tasarım Ekranı Saklandı...";
 inline constexpr const char* kDesignChangedQuestion = "Formun içeriği değişti. Kaydetmek istiyor musunuz ?";
 inline constexpr const char* kNoSelectionText =
@@ -78,6 +79,21 @@ class Designer {
   // The selected boxes, or the current box when none is selected (font and alignment tools).
   std::vector<int> targets() const;
 
+  // "Arka Plan Rengi": the colour (a stored colour value) becomes BACKGROUND of every selected
+  // box; false, with nothing changed, when none is selected.
+  bool setSelectedBackground(std::uint32_t color);
+  // "Yazı Tipi", "Renkler", "Font Boyu" on the targets: the font's name, size and style; its
+  // colour; its size, kept within 8..72.
+  void setTargetsFont(const BoxFont& font);
+  void setTargetsFontColor(std::uint32_t color);
+  void setTargetsFontSize(int size);
+
+  // The surface draws the live boxes in this order, the last one on top; a new box comes on top.
+  // "Alanı Öne Getir" puts a box on top. Only the surface: the boxes keep their order, so their
+  // numbers, the saved order and the print stay as they were.
+  const std::vector<int>& drawOrder() const { return drawOrder_; }
+  void bringToFront(int index);
+
   // The boxes as the tables will hold them after a save.
   int liveCount() const;
 
@@ -85,11 +101,13 @@ class Designer {
   FrmAlan newBoxAt(int slot, int x, int y) const;
   Result<int> place(FrmAlan box);
   bool valid(int index) const;
+  void applyToTargets(const std::function<void(FrmAlan&)>& change);
 
   FormDesign design_;
   int current_ = -1;
   bool changed_ = false;
   bool locked_ = false;
+  std::vector<int> drawOrder_;   // slots of live boxes, bottom first
 };
 
 // Saves the designer's work: without right 2053 nothing is stored and the refusal comes back

@@ -100,16 +100,7 @@ class FormPainter {
     return text;
   }
 
-  OpFont fontOf(const FrmAlan& box) const {
-    OpFont f;
-    f.name = box.font.name;
-    f.pixelHeight = box.font.size * settings_.resY / 72;   // points at the device's resolution
-    f.color = box.font.color;
-    f.bold = box.font.bold;
-    f.italic = box.font.italic;
-    f.underline = box.font.underline;
-    return f;
-  }
+  OpFont fontOf(const FrmAlan& box) const { return opFontOf(box.font, settings_.resY); }
 
   // The text in its box, shifted by the offsets (design units).
   void drawText(const FrmAlan& box, std::string text, int hOffset, int vOffset) {
@@ -304,6 +295,17 @@ std::string helperNameValue(const std::vector<PrintHelper>& helpers, size_t calc
 
 int FixedFormMeasurer::textWidth(std::string_view utf8, const OpFont& font) {
   return static_cast<int>(charLength(utf8)) * font.pixelHeight / 2;
+}
+
+OpFont opFontOf(const BoxFont& font, int resY) {
+  OpFont f;
+  f.name = font.name;
+  f.pixelHeight = font.size * resY / 72;
+  f.color = font.color;
+  f.bold = font.bold;
+  f.italic = font.italic;
+  f.underline = font.underline;
+  return f;
 }
 
 FormPrintSettings formPrintSettings(const SistemDegerleri& values, int printerDpiX, int printerDpiY) {

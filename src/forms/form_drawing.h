@@ -106,6 +106,9 @@ void calculateHelpers(std::vector<PrintHelper>& helpers, const FieldContext& con
 Result<FormPage> drawForm(const PrintLayout& layout, FieldContext& context,
                           const FormPrintSettings& settings, FormMeasurer& measurer);
 
+// A box's font at the device's vertical resolution: size in points x resY / 72 dots.
+OpFont opFontOf(const BoxFont& font, int resY);
+
 // One line per operation ("font NAME HEIGHT RRGGBB BIU", "pen STYLE WIDTH RRGGBB",
 // "fill L T R B RRGGBB", "text X Y L T R B TEXT", "rtext X Y ANGLE SIZE TEXT", "line X1 Y1 X2 Y2",
 // "rect L T R B", "ellipse L T R B", "picture L T R B FILE"), after a "page" line with the

@@ -160,3 +160,63 @@ TEST(Designer, SelectionArrangingCommandsTouchOnlyTheirBoxes) {
 
 }  // namespace
 }  // namespace orv::forms
+
+namespace orv::forms {
+namespace {
+
+TEST(Designer, BackgroundNeedsASelectionAndFontCommandsFallBackToTheCurrentBox) {
+  Designer d = emptyDesigner();
+  d.addBox(0, 0);
+  d.addBox(0, 50);
+  d.addBox(0, 100);
+  d.clearChanged();
+  d.setCurrent(2);
+  EXPECT_FALSE(d.setSelectedBackground(0x00FF00));   // the current box is no selection
+  EXPECT_EQ(d.box(2).background, kWhite);
+  EXPECT_FALSE(d.changed());
+
+  d.setTargetsFontSize(100);   // no selection: the current box only, at most 72
+  d.setTargetsFontColor(0x0000FF);
+  EXPECT_EQ(d.box(2).font.size, kMaxFontSize);
+  EXPECT_EQ(d.box(2).font.color, 0x0000FFu);
+  EXPECT_EQ(d.box(1).font.size, 9);
+
+  d.setSelected(0, true);
+  d.setSelected(1, true);
+  EXPECT_TRUE(d.setSelectedBackground(0x00FF00));
+  d.setTargetsFont(BoxFont{"Times New Roman", 3, 0xFFFFFF, true, false, true});
+  for (int i : {0, 1}) {
+    EXPECT_EQ(d.box(i).background, 0x00FF00u);
+    EXPECT_EQ(d.box(i).font.name, "Times New Roman");
+    EXPECT_EQ(d.box(i).font.size, kMinFontSize);
+    EXPECT_EQ(d.box(i).font.color, 0x0000FFu);   // the font command keeps each box's colour
+    EXPECT_TRUE(d.box(i).font.bold && d.box(i).font.underline);
+  }
+  EXPECT_EQ(d.box(2).font.name, "Courier");
+  EXPECT_EQ(d.box(2).background, kWhite);
+  EXPECT_TRUE(d.changed());
+}
+
+TEST(Designer, BringingToFrontChangesTheDrawingOrderOnly) {
+  Designer d = emptyDesigner();
+  for (int i = 0; i < 4; ++i) d.addBox(0, 0);
+  d.remove(1);
+  EXPECT_EQ(d.drawOrder(), (std::vector<int>{0, 2, 3}));
+  d.clearChanged();
+  d.bringToFront(0);
+  EXPECT_EQ(d.drawOrder(), (std::vector<int>{2, 3, 0}));
+  EXPECT_EQ(d.box(0).alanAdi, "Alan 1");   // slots, numbers and the saved order stay
+  EXPECT_FALSE(d.changed());
+  EXPECT_EQ(d.addBox(0, 0).value(), 1);    // the reused slot comes on top
+  EXPECT_EQ(d.drawOrder(), (std::vector<int>{2, 3, 0, 1}));
+  d.bringToFront(1);   // already on top
+  d.bringToFront(7);   // no such box
+  EXPECT_EQ(d.drawOrder(), (std::vector<int>{2, 3, 0, 1}));
+
+  FormDesign loaded;
+  loaded.boxes.resize(3);
+  EXPECT_EQ(Designer(loaded).drawOrder(), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace orv::forms

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "forms/screens/form_painter.h"
+
 namespace {
 
 constexpr int kGridStep = 40;
@@ -10,7 +12,10 @@ constexpr int kLabelEvery = 500;
 constexpr int kNearSteps = 2;   // nearness to an edge in steps of 3 pixels
 constexpr int kStep = 3;
 
-QColor rgb(std::uint32_t value) { return QColor(int(value >> 16) & 0xFF, int(value >> 8) & 0xFF, int(value) & 0xFF); }
+constexpr QSize kGridSize(1200, 1700);
+constexpr int kPictureMargin = 10;   // the scroll range reaches this far past the picture
+// Box colours: grey, the current box aqua, selected boxes yellow.
+const QColor kBoxColor(0xC0, 0xC0, 0xC0), kCurrentColor(0x00, 0xFF, 0xFF), kSelectedColor(0xFF, 0xFF, 0x00);
 
 }  // namespace
 
@@ -24,13 +29,23 @@ DesignSurface::DesignSurface(orv::forms::Designer& designer, QWidget* parent) : 
 
 void DesignSurface::setPicture(const QPixmap& picture) {
   picture_ = picture;
-  resize(sizeHint());
+  updateExtent();
+}
+
+void DesignSurface::updateExtent() {
+  if (size() != sizeHint()) resize(sizeHint());
   update();
 }
 
+// The picture and 10 more, else the grid; larger when a box lies farther out, so every box
+// can be scrolled to.
 QSize DesignSurface::sizeHint() const {
-  if (!picture_.isNull()) return picture_.size() + QSize(10, 10);
-  return {1200, 1700};
+  QSize extent = picture_.isNull() ? kGridSize : picture_.size() + QSize(kPictureMargin, kPictureMargin);
+  for (int i : designer_.drawOrder()) {
+    const QRect r = boxRect(i);
+    extent = extent.expandedTo(QSize(r.x() + r.width() + kPictureMargin, r.y() + r.height() + kPictureMargin));
+  }
+  return extent;
 }
 
 QRect DesignSurface::boxRect(int index) const {
@@ -39,9 +54,9 @@ QRect DesignSurface::boxRect(int index) const {
 }
 
 int DesignSurface::boxAt(const QPoint& p) const {
-  const auto& boxes = designer_.boxes();
-  for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {
-    if (!boxes[static_cast<size_t>(i)].deleted && boxRect(i).contains(p)) return i;
+  const std::vector<int>& order = designer_.drawOrder();
+  for (auto i = order.rbegin(); i != order.rend(); ++i) {
+    if (boxRect(*i).contains(p)) return *i;
   }
   return -1;
 }
@@ -87,9 +102,7 @@ void DesignSurface::paintGrid(QPainter& p) const {
 void DesignSurface::paintBox(QPainter& p, int index) const {
   const auto& b = designer_.box(index);
   const QRect r = boxRect(index);
-  QColor fill(0xC0, 0xC0, 0xC0);
-  if (b.selected) fill = QColor(0x00, 0xFF, 0xFF);
-  if (index == designer_.current()) fill = QColor(0xFF, 0xFF, 0x00);
+  const QColor fill = index == designer_.current() ? kCurrentColor : b.selected ? kSelectedColor : kBoxColor;
   p.fillRect(r, fill);
   p.setPen(Qt::black);
   p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -99,7 +112,7 @@ void DesignSurface::paintBox(QPainter& p, int index) const {
   f.setItalic(b.font.italic);
   f.setUnderline(b.font.underline);
   p.setFont(f);
-  p.setPen(rgb(b.font.color));
+  p.setPen(orv::forms::formColor(b.font.color));
   const int align = b.alignment == 1 ? Qt::AlignRight : b.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
   p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(b.caption));
 }
@@ -111,9 +124,7 @@ void DesignSurface::paintEvent(QPaintEvent*) {
   } else {
     paintGrid(p);
   }
-  for (int i = 0; i < static_cast<int>(designer_.boxes().size()); ++i) {
-    if (!designer_.box(i).deleted) paintBox(p, i);
-  }
+  for (int i : designer_.drawOrder()) paintBox(p, i);
   if (dragging_) {
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);

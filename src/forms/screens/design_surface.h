@@ -1,5 +1,5 @@
 // The design surface of TfrmRaporTasarim: the layout's picture (or a grid every 40 units with
-// its coordinates) under the boxes; clicking makes a box current (Ctrl+click switches its
+// its coordinates) under the boxes, drawn in the designer's drawing order; clicking makes a box current (Ctrl+click switches its
 // selection), dragging moves it, or resizes it from a corner or an edge pressed within 2 steps
 // of 3 pixels. A frame follows the mouse and the box takes its place on release.
 #pragma once
@@ -15,6 +15,8 @@ class DesignSurface : public QWidget {
  public:
   DesignSurface(orv::forms::Designer& designer, QWidget* parent = nullptr);
   void setPicture(const QPixmap& picture);
+  // Follows the boxes: called after they moved, grew or were added.
+  void updateExtent();
   bool hasPicture() const { return !picture_.isNull(); }
   QPoint lastMouse() const { return lastMouse_; }
   QSize sizeHint() const override;

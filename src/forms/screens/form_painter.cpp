@@ -55,6 +55,11 @@ QColor formColor(std::uint32_t color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
+std::uint32_t storedColor(const QColor& color) {
+  return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8) |
+         (static_cast<std::uint32_t>(color.blue()) << 16);
+}
+
 int QtFormMeasurer::textWidth(std::string_view utf8, const OpFont& font) {
   const QFontMetrics metrics(formFont(font, font.pixelHeight));
   return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));

@@ -27,6 +27,8 @@ QFont formFont(const OpFont& font, int pixelHeight);
 
 // Stored colours are Windows colour values: red in the low byte (0x00BBGGRR).
 QColor formColor(std::uint32_t color);
+// The stored colour value of a colour: the inverse of formColor.
+std::uint32_t storedColor(const QColor& color);
 
 // Draws the page on a painter whose device has `deviceDpiX` x `deviceDpiY` dots per inch.
 void replayFormPage(QPainter& painter, const FormPage& page, double deviceDpiX, double deviceDpiY);

@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "forms/screens/form_painter.h"
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -21,7 +23,7 @@ TfrmAlanListe::TfrmAlanListe(const std::vector<orv::forms::FrmAlan>& boxes, QWid
     const auto& b = boxes[static_cast<size_t>(r)];
     auto* name = new QTableWidgetItem(q(b.alanAdi));
     const std::uint32_t rgb = b.background == 0 ? orv::forms::kWhite : b.background;
-    name->setBackground(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    name->setBackground(orv::forms::formColor(rgb));
     auto* selected = new QTableWidgetItem(b.selected ? "Evet" : "Hayır");
     if (b.selected) selected->setBackground(Qt::yellow);
     grid_->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/turkish.h"
+#include "forms/screens/form_painter.h"
 
 using orv::forms::FrmAlan;
 
@@ -42,7 +43,7 @@ const QStringList& ledgerWords() {
 }
 
 QString colourStyle(std::uint32_t rgb) {
-  return QString("background-color: #%1;").arg(rgb, 6, 16, QChar('0'));
+  return QString("background-color: %1;").arg(orv::forms::formColor(rgb).name());
 }
 
 }  // namespace
@@ -147,10 +148,9 @@ void TfrmRaporAlanSpecs::sourceChanged(int kaynak) {
 
 void TfrmRaporAlanSpecs::chooseColour() {
   const std::uint32_t rgb = box_.background == 0 ? orv::forms::kWhite : box_.background;
-  const QColor chosen = QColorDialog::getColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF), this);
+  const QColor chosen = QColorDialog::getColor(orv::forms::formColor(rgb), this);
   if (!chosen.isValid()) return;
-  box_.background = (static_cast<std::uint32_t>(chosen.red()) << 16) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
-                    static_cast<std::uint32_t>(chosen.blue());
+  box_.background = orv::forms::storedColor(chosen);
   colour_->setStyleSheet(colourStyle(box_.background));
 }
 

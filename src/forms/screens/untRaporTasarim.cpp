@@ -1,21 +1,30 @@
 #include "forms/screens/untRaporTasarim.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "app/screens/message_prompter.h"
+#include "forms/design_print.h"
+#include "forms/screens/card_form_print.h"
 #include "forms/screens/design_surface.h"
+#include "forms/screens/form_painter.h"
 #include "forms/screens/untAlanListe.h"
 #include "forms/screens/untRaporAlanOzellik.h"
 #include "forms/screens/untYardFormul.h"
+#include "reports/graphic_print.h"
 
 using orv::forms::FrmAlan;
 
@@ -29,6 +38,34 @@ std::string formatted(const char* pattern, int n) {
   return text;
 }
 
+// The dots per inch of a print: the default printer's, else (no printer installed) those of a
+// PDF file, the graphic resolution parameters or 300.
+std::pair<int, int> printResolution(const orv::SistemDegerleri& values) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (printer.isValid() && printer.logicalDpiX() > 0) return {printer.logicalDpiX(), printer.logicalDpiY()};
+  const orv::reports::PrinterMetrics pdf = orv::reports::pdfPrinter(orv::reports::printGraphicSettings(values));
+  return {pdf.dpiX, pdf.dpiY};
+}
+
+orv::forms::BoxFont boxFontOf(const QFont& font) {
+  orv::forms::BoxFont f;
+  f.name = font.family().toStdString();
+  f.size = font.pointSize();
+  f.bold = font.bold();
+  f.italic = font.italic();
+  f.underline = font.underline();
+  return f;
+}
+
+QFont qFontOf(const orv::forms::BoxFont& font) {
+  QFont f(QString::fromStdString(font.name));
+  f.setPointSize(std::max(1, font.size));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  return f;
+}
+
 }  // namespace
 
 TfrmRaporTasarim::TfrmRaporTasarim(orv::Session& session, orv::forms::FormDesign design, QWidget* parent,
@@ -36,6 +73,11 @@ TfrmRaporTasarim::TfrmRaporTasarim(orv::Session& session, orv::forms::FormDesign
     : QDialog(parent), session_(session), designer_(std::move(design)) {
   if (!prompter) ownPrompter_ = std::make_unique<MessagePrompter>(this);
   prompter_ = prompter ? prompter : ownPrompter_.get();
+  askText = [this](const QString& title, const QString& label, const QString& value) -> std::optional<QString> {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+  };
   setWindowTitle("Rapor Tasarımı - " + QString::fromStdString(designer_.design().layout.reportName) + "[*]");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +108,8 @@ TfrmRaporTasarim::~TfrmRaporTasarim() = default;
 
 void TfrmRaporTasarim::buildMenus() {
   QMenu* file = menuBar_->addMenu("Dosya");
+  file->addAction("Yazdır", QKeySequence("Ctrl+Y"), this, [this] { testPrint(); });
+  file->addAction("Cetvel", this, [this] { rulerPrint(); });
   file->addAction("Sakla", QKeySequence("Ctrl+S"), this, [this] { save(); });
   file->addAction("Kapat", this, [this] { close(); });
 
@@ -81,6 +125,7 @@ void TfrmRaporTasarim::buildMenus() {
   boxes->addSeparator();
   boxes->addAction("Alan Listesi", this, [this] { showBoxList(); });
   boxes->addAction("Alan Özellikleri", QKeySequence("F5"), this, [this] { editCurrent(); });
+  boxes->addAction("Alanı Öne Getir", this, [this] { bringCurrentToFront(); });
   boxes->addAction("Yardımcı Formüller", this, [this] { editHelpers(); });
 
   QMenu* selected = menuBar_->addMenu("Seçili Alanlar");
@@ -148,11 +193,44 @@ void TfrmRaporTasarim::buildMenus() {
   edit->addAction("Sola Yasla", this, [this] { applyToTargets([](FrmAlan& b) { b.alignment = 0; }); });
   edit->addAction("Ortala", this, [this] { applyToTargets([](FrmAlan& b) { b.alignment = 2; }); });
   edit->addAction("Sağa Dayalı", this, [this] { applyToTargets([](FrmAlan& b) { b.alignment = 1; }); });
+  edit->addSeparator();
+  edit->addAction("Arka Plan Rengi", this, [this] {
+    if (!needSelection()) return;
+    const QColor chosen = QColorDialog::getColor(Qt::white, this, "Arka Plan Rengi");
+    if (chosen.isValid()) designer_.setSelectedBackground(orv::forms::storedColor(chosen));
+    refresh();
+  });
+  edit->addAction("Yazı Tipi", this, [this] {
+    const std::vector<int> targets = designer_.targets();
+    if (targets.empty()) return;
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, qFontOf(designer_.box(targets.front()).font), this, "Yazı Tipi");
+    if (ok) designer_.setTargetsFont(boxFontOf(chosen));
+    refresh();
+  });
+  edit->addAction("Renkler", this, [this] {
+    const std::vector<int> targets = designer_.targets();
+    if (targets.empty()) return;
+    const QColor chosen =
+        QColorDialog::getColor(orv::forms::formColor(designer_.box(targets.front()).font.color), this, "Renkler");
+    if (chosen.isValid()) designer_.setTargetsFontColor(orv::forms::storedColor(chosen));
+    refresh();
+  });
+  edit->addAction("Font Boyu", this, [this] {
+    const std::vector<int> targets = designer_.targets();
+    if (targets.empty()) return;
+    bool ok = false;
+    const int size = QInputDialog::getInt(this, "Font Boyu", "Font Boyu:", designer_.box(targets.front()).font.size,
+                                          orv::forms::kMinFontSize, orv::forms::kMaxFontSize, 1, &ok);
+    if (ok) designer_.setTargetsFontSize(size);
+    refresh();
+  });
 
   connect(surface_, &DesignSurface::boxMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
     menu.addAction("Alan Özellikleri", this, [this] { editCurrent(); });
     menu.addAction("Alan Çoğalt", this, [this] { duplicateCurrent(); });
+    menu.addAction("Alanı Öne Getir", this, [this] { bringCurrentToFront(); });
     menu.addAction("Alanı Sil", this, [this] { removeCurrent(); });
     menu.exec(at);
   });
@@ -176,6 +254,10 @@ void TfrmRaporTasarim::buildStatusBar() {
     panel->setMinimumWidth(90);
     bar->addWidget(panel);
   }
+  for (QLabel* panel : {panels_[0], panels_[1]}) {
+    panel->setCursor(Qt::PointingHandCursor);
+    panel->installEventFilter(this);
+  }
 }
 
 QString TfrmRaporTasarim::statusText() const {
@@ -198,7 +280,15 @@ void TfrmRaporTasarim::refresh() {
   panels_[3]->setText("-");
   panels_[4]->setText(designer_.locked() ? "Alanlar Kilitli" : "Alanlar Serbest");
   setWindowModified(designer_.changed());
-  surface_->update();
+  surface_->updateExtent();
+}
+
+void TfrmRaporTasarim::showCurrent() {
+  const int c = designer_.current();
+  if (c < 0) return;
+  const QRect r = surface_->boxRect(c);
+  scroll_->ensureVisible(r.right(), r.bottom(), 20, 20);
+  scroll_->ensureVisible(r.left(), r.top(), 20, 20);
 }
 
 bool TfrmRaporTasarim::save() {
@@ -219,6 +309,7 @@ void TfrmRaporTasarim::addBox() {
   if (!slot) return prompter_->message(orv::MessageKind::Warning, slot.message());
   designer_.setCurrent(slot.value());
   refresh();
+  showCurrent();
 }
 
 void TfrmRaporTasarim::removeCurrent() {
@@ -245,11 +336,11 @@ void TfrmRaporTasarim::duplicateCurrentMany(int count) {
   refresh();
 }
 
-std::optional<int> TfrmRaporTasarim::askNumber(const char* title, const char* label, const char* value) {
+std::optional<int> TfrmRaporTasarim::askNumber(const QString& title, const QString& label, const QString& value) {
+  const std::optional<QString> text = askText(title, label, value);
+  if (!text) return std::nullopt;
   bool ok = false;
-  const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, value, &ok);
-  if (!ok) return std::nullopt;
-  const int number = text.trimmed().toInt(&ok);
+  const int number = text->trimmed().toInt(&ok);
   if (ok) return number;
   prompter_->message(orv::MessageKind::Error, "Hatalı Giriş !...");
   return std::nullopt;
@@ -299,9 +390,62 @@ void TfrmRaporTasarim::editHelpers() {
 
 void TfrmRaporTasarim::showBoxList() { TfrmAlanListe(designer_.boxes(), this).exec(); }
 
+void TfrmRaporTasarim::bringCurrentToFront() {
+  designer_.bringToFront(designer_.current());
+  refresh();
+}
+
+void TfrmRaporTasarim::editPosition(bool size) {
+  const int c = designer_.current();
+  if (c < 0) return;
+  const FrmAlan b = designer_.box(c);
+  const auto first = askNumber("Yer Düzenleme", size ? "Genişlik" : "Sol", QString::number(size ? b.width : b.x));
+  if (!first) return;
+  const auto second = askNumber("Yer Düzenleme", size ? "Yükseklik" : "Üst", QString::number(size ? b.height : b.y));
+  if (!second) return;
+  if (size) designer_.setGeometry(c, b.x, b.y, *first, *second);
+  else designer_.setGeometry(c, *first, *second, b.width, b.height);
+  refresh();
+  showCurrent();
+}
+
+void TfrmRaporTasarim::testPrint() { printPage(false); }
+
+void TfrmRaporTasarim::rulerPrint() { printPage(true); }
+
+// Each print draws a page of its own and goes to a printer made for it, so nothing of its
+// orientation or paper reaches a later print.
+void TfrmRaporTasarim::printPage(bool ruler) {
+  const auto [dpiX, dpiY] = printResolution(session_.values);
+  orv::forms::QtFormMeasurer measurer;
+  const orv::Result<orv::forms::FormPage> page =
+      ruler ? orv::forms::drawRulerPrint(designer_.design(), dpiX, dpiY)
+            : orv::forms::drawTestPrint(designer_.design(), dpiX, dpiY, measurer);
+  if (!page) return prompter_->message(orv::MessageKind::Error, page.message());
+  QString file = printFile;
+  if (file.isEmpty() && session_.values.previewForms) {
+    Tfrmprintpreview preview(this);
+    preview.setSource(std::make_unique<orv::forms::FormPageSource>(*page));
+    preview.exec();
+    return;
+  }
+  if (file.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+    file = QFileDialog::getSaveFileName(this, ruler ? "Cetvel" : "Yazdır", QString(), "PDF (*.pdf)");
+    if (file.isEmpty()) return;
+  }
+  const orv::Status printed = file.isEmpty() ? orv::forms::printFormPage(*page, QString())
+                                             : orv::forms::writeFormPdf(*page, file);
+  if (printed) prompter_->message(orv::MessageKind::Information, orv::forms::kDesignPrintDoneText);
+  else prompter_->message(orv::MessageKind::Error, printed.message());
+}
+
 // The surface has the focus; its keys come here before the scroll area would scroll.
 bool TfrmRaporTasarim::eventFilter(QObject* watched, QEvent* event) {
   if (watched == surface_ && event->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
+  if ((watched == panels_[0] || watched == panels_[1]) && event->type() == QEvent::MouseButtonPress) {
+    editPosition(watched == panels_[1]);
+    return true;
+  }
   return QDialog::eventFilter(watched, event);
 }
 
@@ -321,6 +465,7 @@ bool TfrmRaporTasarim::handleKey(QKeyEvent* event) {
     case Qt::Key_Space:
       designer_.setCurrent(designer_.nextBox(c, mods & Qt::ShiftModifier));
       refresh();
+      showCurrent();
       return true;
     case Qt::Key_Delete: removeCurrent(); return true;
     case Qt::Key_Escape:
@@ -341,6 +486,7 @@ bool TfrmRaporTasarim::handleKey(QKeyEvent* event) {
     designer_.moveBy(c, dx, dy);
   }
   refresh();
+  showCurrent();
   return true;
 }
 

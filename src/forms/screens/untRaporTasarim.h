@@ -1,10 +1,13 @@
 // TfrmRaporTasarim ("Rapor Tasarımı"): the boxes of one layout on the design surface, with the
 // menus "Dosya", "Alanlar", "Seçili Alanlar" and "Düzen", the keys of the surface and a status
-// bar (current box position and size, mouse position, "-", lock state). Works on a copy in
-// memory; "Sakla" stores it (right 2053), closing a changed design asks first.
+// bar (current box position and size, mouse position, "-", lock state; clicking the first two
+// asks for the position or the size). Works on a copy in memory; "Sakla" stores it (right 2053),
+// closing a changed design asks first. "Yazdır" and "Cetvel" print the test and ruler pages.
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +44,16 @@ class TfrmRaporTasarim : public QDialog {
   void editCurrent();                 // "Alan Özellikleri"
   void editHelpers();                 // "Yardımcı Formüller"
   void showBoxList();                 // "Alan Listesi"
+  void bringCurrentToFront();         // "Alanı Öne Getir"
+  void editPosition(bool size);       // the status bar: "Sol"/"Üst", or "Genişlik"/"Yükseklik"
+  void testPrint();                   // "Yazdır"
+  void rulerPrint();                  // "Cetvel"
+
+  // Where the prints go: a PDF file when set (also asked for when no printer is installed),
+  // else the page preview when the parameter says so, else the default printer.
+  QString printFile;
+  // The input dialog of typed numbers: the text, or nothing when cancelled.
+  std::function<std::optional<QString>(const QString& title, const QString& label, const QString& value)> askText;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,7 +69,9 @@ class TfrmRaporTasarim : public QDialog {
   void applyToTargets(const std::function<void(orv::forms::FrmAlan&)>& change);
   bool needSelection();
   // A whole number asked in a dialog; "Hatalı Giriş !..." for any other text.
-  std::optional<int> askNumber(const char* title, const char* label, const char* value);
+  std::optional<int> askNumber(const QString& title, const QString& label, const QString& value);
+  void printPage(bool ruler);
+  void showCurrent();   // scrolls the current box into view
   bool confirmClose();
 
   orv::Session& session_;

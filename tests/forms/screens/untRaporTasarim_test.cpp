@@ -1,9 +1,17 @@
-// The form designer: a box placed, moved and resized with the mouse and the keys, then saved;
-// saving without right 2053 keeps the work open; the helper editor's formula error; the form
-// list deleting a form with its layouts.
+// The form designer: a box placed, moved and resized with the mouse and the keys, saved, then
+// test-printed and ruler-printed into PDF files; the status bar's position dialogs; a box
+// brought to front; scrolling over a large layout; saving without right 2053 keeps the work
+// open; the helper editor's formula error; the form list deleting a form with its layouts.
 #include "forms/screens/untRaporTasarim.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -11,6 +19,7 @@
 
 #include "assets/screens/asset_screen_fixture.h"
 #include "data/sample_forms.h"
+#include "forms/design_print.h"
 #include "forms/form_store.h"
 #include "forms/screens/design_surface.h"
 #include "forms/screens/untFormListesi.h"
@@ -31,6 +40,29 @@ class TestTfrmRaporTasarim : public QObject {
   std::int64_t layoutOf(const char* form) {
     auto f = forms::findFormByName(params(), form).value().value();
     return forms::listLayouts(params(), f.ulas)->front().ulas;
+  }
+
+  // The page size a PDF file declares, in points.
+  static QString mediaBox(const QString& pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("/MediaBox");
+    return at < 0 ? QString() : QString::fromLatin1(bytes.mid(at, bytes.indexOf(']', at) - at + 1));
+  }
+
+  static QAction* action(QMenuBar* bar, const QString& text) {
+    for (QAction* a : bar->findChildren<QAction*>())
+      if (a->text() == text) return a;
+    return nullptr;
+  }
+
+  // Answers the input dialogs in turn.
+  static void answer(TfrmRaporTasarim& screen, QStringList texts, QStringList* labels) {
+    screen.askText = [texts, labels](const QString&, const QString& label, const QString&) mutable {
+      labels->append(label);
+      return texts.isEmpty() ? std::optional<QString>() : std::optional<QString>(texts.takeFirst());
+    };
   }
 
  private slots:
@@ -77,6 +109,121 @@ class TestTfrmRaporTasarim : public QObject {
     QCOMPARE(stored.boxes.size(), before + 1);
     QCOMPARE(stored.boxes.back().x, 761);
     QCOMPARE(stored.boxes.back().width, 120);
+
+    QTemporaryDir dir;
+    screen.printFile = dir.filePath("test.pdf");
+    screen.testPrint();
+    QCOMPARE(prompter_.last(), std::string(forms::kDesignPrintDoneText));
+    screen.printFile = dir.filePath("ruler.pdf");
+    screen.rulerPrint();
+    QCOMPARE(prompter_.last(), std::string(forms::kDesignPrintDoneText));
+    QCOMPARE(mediaBox(dir.filePath("test.pdf")), QString("/MediaBox [0 0 595 842]"));
+    QCOMPARE(mediaBox(dir.filePath("ruler.pdf")), QString("/MediaBox [0 0 595 842]"));
+    if (qEnvironmentVariableIsSet("ORV_KEEP_PRINTS")) {
+      QFile::copy(dir.filePath("test.pdf"), "/tmp/forms_test_print.pdf");
+      QFile::copy(dir.filePath("ruler.pdf"), "/tmp/forms_ruler_print.pdf");
+    }
+
+    screen.printFile = dir.filePath("missing/test.pdf");   // a folder that is not there
+    screen.testPrint();
+    QVERIFY(prompter_.last() != std::string(forms::kDesignPrintDoneText));
+  }
+
+  void eachPrintTakesItsOwnOrientation() {
+    QTemporaryDir dir;
+    forms::FormDesign landscape = forms::loadDesign(params(), layoutOf(db::kSampleHandoverForm)).value();
+    landscape.layout.portrait = false;
+    TfrmRaporTasarim wide(company_->session, landscape, nullptr, &prompter_);
+    wide.printFile = dir.filePath("wide.pdf");
+    wide.testPrint();
+    TfrmRaporTasarim tall(company_->session, forms::loadDesign(params(), layoutOf(db::kSampleHandoverForm)).value(),
+                          nullptr, &prompter_);
+    tall.printFile = dir.filePath("tall.pdf");
+    tall.testPrint();
+    QCOMPARE(mediaBox(dir.filePath("wide.pdf")), QString("/MediaBox [0 0 842 595]"));
+    QCOMPARE(mediaBox(dir.filePath("tall.pdf")), QString("/MediaBox [0 0 595 842]"));
+  }
+
+  void theStatusBarAsksForThePositionAndTheSize() {
+    TfrmRaporTasarim screen(company_->session, forms::loadDesign(params(), layoutOf(db::kSampleLabelForm)).value(),
+                            nullptr, &prompter_);
+    screen.show();
+    const int box = screen.designer().nextBox(-1);
+    screen.designer().setCurrent(box);
+    auto* panels = screen.findChild<QStatusBar*>()->findChildren<QLabel*>();
+    QVERIFY(panels.size() >= 2);
+    QStringList labels;
+    answer(screen, {"12", " 34 "}, &labels);
+    QTest::mouseClick(panels[0], Qt::LeftButton);
+    answer(screen, {"150", "25"}, &labels);
+    QTest::mouseClick(panels[1], Qt::LeftButton);
+    QCOMPARE(labels, QStringList({"Sol", "Üst", "Genişlik", "Yükseklik"}));
+    const forms::FrmAlan& b = screen.designer().box(box);
+    QCOMPARE(QRect(b.x, b.y, b.width, b.height), QRect(12, 34, 150, 25));
+    QVERIFY(screen.statusText().startsWith("(12, 34) | (150, 25)"));
+
+    answer(screen, {"40", "1,5"}, &labels);   // not a whole number: nothing changes
+    QTest::mouseClick(panels[0], Qt::LeftButton);
+    QCOMPARE(prompter_.last(), std::string("Hatalı Giriş !..."));
+    QCOMPARE(screen.designer().box(box).x, 12);
+  }
+
+  void aBoxBroughtToFrontIsDrawnAndHitAboveTheOthers() {
+    forms::FormDesign design;
+    TfrmRaporTasarim screen(company_->session, design, nullptr, &prompter_);
+    screen.show();
+    const int under = screen.designer().addBox(100, 100).value();
+    const int over = screen.designer().addBox(150, 105).value();
+    QCOMPARE(screen.surface()->boxAt(QPoint(160, 110)), over);
+    screen.designer().setCurrent(under);
+    screen.bringCurrentToFront();
+    QCOMPARE(screen.surface()->boxAt(QPoint(160, 110)), under);
+    QCOMPARE(screen.designer().box(under).alanAdi, std::string("Alan 1"));   // still the first box
+    screen.grab().save("/tmp/forms_front.png");
+  }
+
+  void theDuzenCommandsOnTheSelectionNeedOne() {
+    forms::FormDesign design;
+    TfrmRaporTasarim screen(company_->session, design, nullptr, &prompter_);
+    screen.designer().addBox(10, 10);
+    screen.designer().setCurrent(0);
+    QAction* background = action(screen.menus(), "Arka Plan Rengi");
+    QVERIFY(background);
+    background->trigger();   // the current box is no selection
+    QCOMPARE(prompter_.last(), std::string(forms::kNoSelectionText));
+    for (const char* name : {"Yazı Tipi", "Renkler", "Font Boyu", "Yazdır", "Cetvel", "Alanı Öne Getir"})
+      QVERIFY2(action(screen.menus(), name), name);
+  }
+
+  void aLargeLayoutScrollsToItsFarthestBox() {
+    QTemporaryDir dir;
+    company_->session.values.formPath = dir.path().toStdString();
+    QImage picture(1500, 2200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QVERIFY(picture.save(dir.filePath("buyuk.png")));
+    forms::FormDesign design;
+    design.layout.bitmapFile = "buyuk.png";
+    TfrmRaporTasarim withPicture(company_->session, design, nullptr, &prompter_);
+    QVERIFY(withPicture.surface()->hasPicture());
+    QCOMPARE(withPicture.surface()->size(), QSize(1510, 2210));
+
+    design.layout.bitmapFile.clear();
+    forms::FrmAlan far;
+    far.x = 2400, far.y = 3000;
+    forms::FrmAlan near;
+    design.boxes = {near, far};
+    TfrmRaporTasarim screen(company_->session, design, nullptr, &prompter_);
+    screen.show();
+    QCOMPARE(screen.surface()->size(), QSize(2510, 3027));   // the grid grown to the far box
+    screen.designer().setCurrent(0);
+    QTest::keyClick(screen.surface(), Qt::Key_Space);
+    QCOMPARE(screen.designer().current(), 1);
+    auto* scroll = screen.findChild<QScrollArea*>();
+    QVERIFY(scroll->horizontalScrollBar()->value() > 1500);
+    QVERIFY(scroll->verticalScrollBar()->value() > 2000);
+    QTest::keyClick(screen.surface(), Qt::Key_Right, Qt::AltModifier);   // grows: the surface follows
+    QCOMPARE(screen.surface()->width(), 2530);
+    screen.grab().save("/tmp/forms_large.png");
   }
 
   void withoutRight2053SavingStoresNothingAndTheDesignerStaysOpen() {
