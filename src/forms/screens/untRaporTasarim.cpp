@@ -40,9 +40,13 @@ std::string formatted(const char* pattern, int n) {
 
 // The dots per inch of a print: the default printer's, else (no printer installed) those of a
 // PDF file, the graphic resolution parameters or 300.
+bool printerInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
 std::pair<int, int> printResolution(const orv::SistemDegerleri& values) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (printer.isValid() && printer.logicalDpiX() > 0) return {printer.logicalDpiX(), printer.logicalDpiY()};
+  if (printerInstalled()) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (printer.isValid() && printer.logicalDpiX() > 0) return {printer.logicalDpiX(), printer.logicalDpiY()};
+  }
   const orv::reports::PrinterMetrics pdf = orv::reports::pdfPrinter(orv::reports::printGraphicSettings(values));
   return {pdf.dpiX, pdf.dpiY};
 }
@@ -429,7 +433,7 @@ void TfrmRaporTasarim::printPage(bool ruler) {
     preview.exec();
     return;
   }
-  if (file.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+  if (file.isEmpty() && !printerInstalled()) {
     file = QFileDialog::getSaveFileName(this, ruler ? "Cetvel" : "Yazdır", QString(), "PDF (*.pdf)");
     if (file.isEmpty()) return;
   }

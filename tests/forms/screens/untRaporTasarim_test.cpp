@@ -117,8 +117,8 @@ class TestTfrmRaporTasarim : public QObject {
     screen.printFile = dir.filePath("ruler.pdf");
     screen.rulerPrint();
     QCOMPARE(prompter_.last(), std::string(forms::kDesignPrintDoneText));
-    QCOMPARE(mediaBox(dir.filePath("test.pdf")), QString("/MediaBox [0 0 595 842]"));
-    QCOMPARE(mediaBox(dir.filePath("ruler.pdf")), QString("/MediaBox [0 0 595 842]"));
+    QCOMPARE(mediaBox(dir.filePath("test.pdf")), QString("/MediaBox [0 0 595.000000 842.000000]"));
+    QCOMPARE(mediaBox(dir.filePath("ruler.pdf")), QString("/MediaBox [0 0 595.000000 842.000000]"));
     if (qEnvironmentVariableIsSet("ORV_KEEP_PRINTS")) {
       QFile::copy(dir.filePath("test.pdf"), "/tmp/forms_test_print.pdf");
       QFile::copy(dir.filePath("ruler.pdf"), "/tmp/forms_ruler_print.pdf");
@@ -140,8 +140,8 @@ class TestTfrmRaporTasarim : public QObject {
                           nullptr, &prompter_);
     tall.printFile = dir.filePath("tall.pdf");
     tall.testPrint();
-    QCOMPARE(mediaBox(dir.filePath("wide.pdf")), QString("/MediaBox [0 0 842 595]"));
-    QCOMPARE(mediaBox(dir.filePath("tall.pdf")), QString("/MediaBox [0 0 595 842]"));
+    QCOMPARE(mediaBox(dir.filePath("wide.pdf")), QString("/MediaBox [0 0 842.000000 595.000000]"));
+    QCOMPARE(mediaBox(dir.filePath("tall.pdf")), QString("/MediaBox [0 0 595.000000 842.000000]"));
   }
 
   void theStatusBarAsksForThePositionAndTheSize() {
@@ -150,7 +150,7 @@ class TestTfrmRaporTasarim : public QObject {
     screen.show();
     const int box = screen.designer().nextBox(-1);
     screen.designer().setCurrent(box);
-    auto* panels = screen.findChild<QStatusBar*>()->findChildren<QLabel*>();
+    const QList<QLabel*> panels = screen.findChild<QStatusBar*>()->findChildren<QLabel*>();
     QVERIFY(panels.size() >= 2);
     QStringList labels;
     answer(screen, {"12", " 34 "}, &labels);
