@@ -200,7 +200,9 @@ void TfrmRaporTasarim::buildMenus() {
   edit->addSeparator();
   edit->addAction("Arka Plan Rengi", this, [this] {
     if (!needSelection()) return;
-    const QColor chosen = QColorDialog::getColor(Qt::white, this, "Arka Plan Rengi");
+    const QColor chosen =
+        QColorDialog::getColor(orv::forms::formColor(designer_.box(designer_.targets().front()).background), this,
+                               "Arka Plan Rengi");
     if (chosen.isValid()) designer_.setSelectedBackground(orv::forms::storedColor(chosen));
     refresh();
   });
