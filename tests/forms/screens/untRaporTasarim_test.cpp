@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include "forms/design_print.h"
 #include "forms/form_store.h"
 #include "forms/screens/design_surface.h"
+#include "forms/screens/untAlanListe.h"
 #include "forms/screens/untFormListesi.h"
 #include "forms/screens/untRaporAlanOzellik.h"
 #include "forms/screens/untYardFormul.h"
@@ -193,6 +195,27 @@ class TestTfrmRaporTasarim : public QObject {
     QCOMPARE(prompter_.last(), std::string(forms::kNoSelectionText));
     for (const char* name : {"Yazı Tipi", "Renkler", "Font Boyu", "Yazdır", "Cetvel", "Alanı Öne Getir"})
       QVERIFY2(action(screen.menus(), name), name);
+  }
+
+  void storedColoursShowAsThePrintDrawsThem() {
+    forms::FormDesign design;
+    design.boxes.resize(2);
+    design.boxes[1].x = 200;
+    design.boxes[1].background = 0x0000FF;   // red in the low byte
+    TfrmRaporTasarim screen(company_->session, design, nullptr, &prompter_);
+    screen.designer().setCurrent(0);
+    screen.designer().setSelected(1, true);
+    const QImage surface = screen.surface()->grab().toImage();
+    QCOMPARE(QColor(surface.pixel(90, 10)), QColor(0x00, 0xFF, 0xFF));    // current: aqua
+    QCOMPARE(QColor(surface.pixel(290, 10)), QColor(0xFF, 0xFF, 0x00));   // selected: yellow
+
+    TfrmAlanListe list(screen.designer().boxes());
+    QCOMPARE(list.grid()->item(1, 1)->background().color(), QColor(Qt::red));
+    TfrmRaporAlanSpecs dialog(screen.designer().box(1), {});
+    bool shown = false;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      shown = shown || button->styleSheet().contains("#ff0000");
+    QVERIFY(shown);
   }
 
   void aLargeLayoutScrollsToItsFarthestBox() {
