@@ -186,9 +186,9 @@ void TfrmRaporTasarim::buildMenus() {
   shiftBelow("Yukarıya Kaydır", -1);
 
   QMenu* edit = menuBar_->addMenu("Düzen");
-  QAction* lock = edit->addAction("Alanları Kilitle");
-  lock->setCheckable(true);
-  connect(lock, &QAction::toggled, this, [this](bool on) { designer_.setLocked(on); refresh(); });
+  lock_ = edit->addAction("Alanları Kilitle");
+  lock_->setCheckable(true);
+  connect(lock_, &QAction::toggled, this, [this](bool on) { designer_.setLocked(on); refresh(); });
   edit->addSeparator();
   edit->addAction("Koyu Yazı", this, [this] { applyToTargets([](FrmAlan& b) { b.font.bold = !b.font.bold; }); });
   edit->addAction("Yatık Yazı", this, [this] { applyToTargets([](FrmAlan& b) { b.font.italic = !b.font.italic; }); });
@@ -260,7 +260,7 @@ void TfrmRaporTasarim::buildStatusBar() {
     panel->setMinimumWidth(90);
     bar->addWidget(panel);
   }
-  for (QLabel* panel : {panels_[0], panels_[1]}) {
+  for (QLabel* panel : {panels_[0], panels_[1], panels_[4]}) {
     panel->setCursor(Qt::PointingHandCursor);
     panel->installEventFilter(this);
   }
@@ -450,6 +450,10 @@ bool TfrmRaporTasarim::eventFilter(QObject* watched, QEvent* event) {
   if (watched == surface_ && event->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
   if ((watched == panels_[0] || watched == panels_[1]) && event->type() == QEvent::MouseButtonPress) {
     editPosition(watched == panels_[1]);
+    return true;
+  }
+  if (watched == panels_[4] && event->type() == QEvent::MouseButtonPress) {
+    lock_->toggle();   // the lock state panel switches "Alanları Kilitle"
     return true;
   }
   return QDialog::eventFilter(watched, event);

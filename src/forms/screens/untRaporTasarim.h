@@ -16,6 +16,7 @@
 #include "forms/designer.h"
 
 class DesignSurface;
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -82,5 +83,6 @@ class TfrmRaporTasarim : public QDialog {
   QScrollArea* scroll_ = nullptr;
   DesignSurface* surface_ = nullptr;
   QLabel* panels_[5] = {};
+  QAction* lock_ = nullptr;   // "Alanları Kilitle"
   QPoint mouse_;
 };

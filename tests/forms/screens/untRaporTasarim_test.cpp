@@ -114,7 +114,10 @@ class TestTfrmRaporTasarim : public QObject {
 
     QTemporaryDir dir;
     screen.printFile = dir.filePath("test.pdf");
-    screen.testPrint();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QTest::keyClick(surface, Qt::Key_Y, Qt::ControlModifier);   // "Yazdır"
+    QVERIFY(QFile::exists(dir.filePath("test.pdf")));
     QCOMPARE(prompter_.last(), std::string(forms::kDesignPrintDoneText));
     screen.printFile = dir.filePath("ruler.pdf");
     screen.rulerPrint();
@@ -168,6 +171,12 @@ class TestTfrmRaporTasarim : public QObject {
     QTest::mouseClick(panels[0], Qt::LeftButton);
     QCOMPARE(prompter_.last(), std::string("Hatalı Giriş !..."));
     QCOMPARE(screen.designer().box(box).x, 12);
+
+    QTest::mouseClick(panels[4], Qt::LeftButton);   // the lock panel stops dragging
+    QVERIFY(screen.designer().locked());
+    QVERIFY(action(screen.menus(), "Alanları Kilitle")->isChecked());
+    QTest::mouseClick(panels[4], Qt::LeftButton);
+    QVERIFY(!screen.designer().locked());
   }
 
   void aBoxBroughtToFrontIsDrawnAndHitAboveTheOthers() {
