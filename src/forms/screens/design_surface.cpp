@@ -106,12 +106,7 @@ void DesignSurface::paintBox(QPainter& p, int index) const {
   p.fillRect(r, fill);
   p.setPen(Qt::black);
   p.drawRect(r.adjusted(0, 0, -1, -1));
-  QFont f(QString::fromStdString(b.font.name));
-  f.setPointSize(std::max(1, b.font.size));
-  f.setBold(b.font.bold);
-  f.setItalic(b.font.italic);
-  f.setUnderline(b.font.underline);
-  p.setFont(f);
+  p.setFont(orv::forms::boxScreenFont(b.font));
   p.setPen(orv::forms::formColor(b.font.color));
   const int align = b.alignment == 1 ? Qt::AlignRight : b.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
   p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(b.caption));

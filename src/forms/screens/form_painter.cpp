@@ -50,6 +50,15 @@ QFont formFont(const OpFont& font, int pixelHeight) {
   return f;
 }
 
+QFont boxScreenFont(const BoxFont& font) {
+  QFont f(qs(font.name));
+  f.setPointSize(std::max(1, font.size));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  return f;
+}
+
 QColor formColor(std::uint32_t color) {
   return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));

@@ -25,6 +25,9 @@ class QtFormMeasurer : public FormMeasurer {
 // names with a character-set suffix use the family without it.
 QFont formFont(const OpFont& font, int pixelHeight);
 
+// A box's font on the screen: its size in points.
+QFont boxScreenFont(const BoxFont& font);
+
 // Stored colours are Windows colour values: red in the low byte (0x00BBGGRR).
 QColor formColor(std::uint32_t color);
 // The stored colour value of a colour: the inverse of formColor.

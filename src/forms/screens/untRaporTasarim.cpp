@@ -38,9 +38,10 @@ std::string formatted(const char* pattern, int n) {
   return text;
 }
 
+bool printerInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
 // The dots per inch of a print: the default printer's, else (no printer installed) those of a
 // PDF file, the graphic resolution parameters or 300.
-bool printerInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 std::pair<int, int> printResolution(const orv::SistemDegerleri& values) {
   if (printerInstalled()) {
@@ -58,15 +59,6 @@ orv::forms::BoxFont boxFontOf(const QFont& font) {
   f.bold = font.bold();
   f.italic = font.italic();
   f.underline = font.underline();
-  return f;
-}
-
-QFont qFontOf(const orv::forms::BoxFont& font) {
-  QFont f(QString::fromStdString(font.name));
-  f.setPointSize(std::max(1, font.size));
-  f.setBold(font.bold);
-  f.setItalic(font.italic);
-  f.setUnderline(font.underline);
   return f;
 }
 
@@ -210,7 +202,7 @@ void TfrmRaporTasarim::buildMenus() {
     const std::vector<int> targets = designer_.targets();
     if (targets.empty()) return;
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, qFontOf(designer_.box(targets.front()).font), this, "Yazı Tipi");
+    const QFont chosen = QFontDialog::getFont(&ok, orv::forms::boxScreenFont(designer_.box(targets.front()).font), this, "Yazı Tipi");
     if (ok) designer_.setTargetsFont(boxFontOf(chosen));
     refresh();
   });
