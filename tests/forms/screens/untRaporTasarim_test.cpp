@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -225,6 +226,9 @@ class TestTfrmRaporTasarim : public QObject {
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
       shown = shown || button->styleSheet().contains("#ff0000");
     QVERIFY(shown);
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+    dialog.show();
+    dialog.grab().save("/tmp/forms_untRaporAlanOzellik_gorunum.png");
   }
 
   void aLargeLayoutScrollsToItsFarthestBox() {
