@@ -114,11 +114,11 @@ TfrmFormListesi::TfrmFormListesi(orv::Session& session, QWidget* parent, orv::Pr
   button("Ayar Sil", [this] { deleteLayout(); });
   button("Bu Formu Aktif Yap", [this] { toggleActive(); });
   button("Tasarım", [this] { openDesigner(); });
-  auto* preview = new QPushButton("Ön İzlemeyi Göster");
-  preview->setCheckable(true);
-  preview->setAutoDefault(false);
-  connect(preview, &QPushButton::toggled, this, [this](bool on) { showPicture(on); });
-  buttons->addWidget(preview);
+  pictureButton_ = new QPushButton("Ön İzlemeyi Göster");
+  pictureButton_->setCheckable(true);
+  pictureButton_->setAutoDefault(false);
+  connect(pictureButton_, &QPushButton::toggled, this, [this](bool on) { showPicture(on); });
+  buttons->addWidget(pictureButton_);
   buttons->addStretch();
   button("Kapat", [this] { accept(); });
 
@@ -351,6 +351,8 @@ QWidget* TfrmFormListesi::buildPicturePanel() {
 }
 
 void TfrmFormListesi::showPicture(bool on) {
+  const QSignalBlocker quiet(pictureButton_);
+  pictureButton_->setChecked(on);
   pictureArea_->setVisible(on);
   refreshPicture();
 }
@@ -369,7 +371,7 @@ void TfrmFormListesi::refreshPicture() {
 
 void TfrmFormListesi::buildPrinterPanel() {
   printerPanel_ = new QGroupBox("Formunuzun Dökümünü Almak İstediğiniz Yazıcıyı Seçiniz", this);
-  printerPanel_->setAutoFillBackground(true);
+  printerPanel_->setAutoFillBackground(true);   // drawn over the grids, as the preview's print panel
   auto* layout = new QVBoxLayout(printerPanel_);
   printerList_ = new QListWidget(printerPanel_);
   printerList_->installEventFilter(this);

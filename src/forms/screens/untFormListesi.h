@@ -98,6 +98,7 @@ class TfrmFormListesi : public QDialog {
   QSpinBox* left_ = nullptr;
   QSpinBox* top_ = nullptr;
   QComboBox* orientation_ = nullptr;
+  QPushButton* pictureButton_ = nullptr;
   QScrollArea* pictureArea_ = nullptr;
   QLabel* picture_ = nullptr;
   bool placeholder_ = false;

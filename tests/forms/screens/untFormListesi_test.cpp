@@ -61,10 +61,9 @@ class TestTfrmFormListesi : public QObject {
     forms->editItem(forms->item(2, 1));
     auto* editor = forms->findChild<QLineEdit*>();
     QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, "Teslim Tutanağı");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QVERIFY(forms::findFormByName(params(), "Teslim Tutanağı").value().has_value());
+    editor->setText("Teslim Tutanağı");   // typed keys are ASCII only in Qt Test
+    QTest::keyClick(editor, Qt::Key_Return);   // the view commits the editor's text after the key
+    QTRY_VERIFY(forms::findFormByName(params(), "Teslim Tutanağı").value().has_value());
     QCOMPARE(cell(forms, 2, 1), QString("Teslim Tutanağı"));
     QCOMPARE(cell(list.layoutGrid(), 0, 0), QString("Teslim Tutanağı"));   // the layout named after it
     QVERIFY(prompter_.messages.empty());
