@@ -15,6 +15,7 @@ class Parser {
   explicit Parser(std::string_view text) : text_(text) {}
 
   Result<JsonValue> document() {
+    literal("\xEF\xBB\xBF");  // a byte-order mark some editors put before UTF-8 text
     JsonValue v;
     if (!value(v, 0)) return Result<JsonValue>::error(error_);
     skipBlanks();
@@ -100,15 +101,44 @@ class Parser {
     }
   }
 
-  bool number(JsonValue& out) {
-    const size_t start = pos_;
-    while (pos_ < text_.size() && std::string_view("+-0123456789.eE").find(text_[pos_]) != std::string_view::npos) ++pos_;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, v);
-    if (start == pos_ || ec != std::errc() || end != text_.data() + pos_ || !std::isfinite(v)) {
-      pos_ = start;
-      return failed("geçersiz değer");
+  // -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?; anything else ("01", "1.", ".5", "+1",
+  // "0x10") is no number.
+  size_t numberEnd(size_t p) const {
+    const auto digits = [&](size_t at) {
+      size_t end = at;
+      while (end < text_.size() && text_[end] >= '0' && text_[end] <= '9') ++end;
+      return end;
+    };
+    if (p < text_.size() && text_[p] == '-') ++p;
+    if (p < text_.size() && text_[p] == '0') {
+      ++p;
+    } else {
+      const size_t end = digits(p);
+      if (end == p) return std::string_view::npos;
+      p = end;
     }
+    if (p < text_.size() && text_[p] == '.') {
+      const size_t end = digits(p + 1);
+      if (end == p + 1) return std::string_view::npos;
+      p = end;
+    }
+    if (p < text_.size() && (text_[p] == 'e' || text_[p] == 'E')) {
+      ++p;
+      if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
+      const size_t end = digits(p);
+      if (end == p) return std::string_view::npos;
+      p = end;
+    }
+    return p;
+  }
+
+  bool number(JsonValue& out) {
+    const size_t end = numberEnd(pos_);
+    double v = 0;
+    if (end == std::string_view::npos) return failed("geçersiz değer");
+    const auto [last, ec] = std::from_chars(text_.data() + pos_, text_.data() + end, v);
+    if (ec != std::errc() || last != text_.data() + end || !std::isfinite(v)) return failed("geçersiz sayı");
+    pos_ = end;
     out = JsonValue(v);
     return true;
   }
@@ -153,9 +183,11 @@ class Parser {
       case 'u': {
         unsigned cp = 0;
         if (!hex4(cp)) return false;
-        if (cp >= 0xD800 && cp < 0xDC00 && literal("\\u")) {
+        // A surrogate is only half a character: the high half must be followed by the low one.
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return failed("geçersiz \\u kodu");
+        if (cp >= 0xD800 && cp < 0xDC00) {
           unsigned low = 0;
-          if (!hex4(low)) return false;
+          if (!literal("\\u") || !hex4(low)) return failed("eksik \\u kodu");
           if (low < 0xDC00 || low > 0xDFFF) return failed("geçersiz \\u kodu");
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
@@ -164,6 +196,26 @@ class Parser {
       }
       default: return failed("geçersiz kaçış dizisi");
     }
+  }
+
+  // Bytes of the well-formed UTF-8 character at `at` (no overlong forms, no surrogates, at most
+  // U+10FFFF), 0 when malformed: a file in another code page is refused, not stored as garbage.
+  size_t utf8Length(size_t at) const {
+    const auto byte = [&](size_t i) { return i < text_.size() ? static_cast<unsigned char>(text_[i]) : 0u; };
+    const unsigned lead = byte(at);
+    size_t length = 0;
+    unsigned cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07;
+    else return 0;
+    for (size_t i = 1; i < length; ++i) {
+      if ((byte(at + i) & 0xC0) != 0x80) return 0;
+      cp = (cp << 6) | (byte(at + i) & 0x3F);
+    }
+    const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
   }
 
   bool string(std::string& s) {
@@ -175,8 +227,17 @@ class Parser {
         if (!escape(s)) return false;
       } else if (static_cast<unsigned char>(c) < 0x20) {
         return failed("metin içinde denetim karakteri");
-      } else {
+      } else if (static_cast<unsigned char>(c) < 0x80) {
         s += c;
+      } else {
+        const size_t start = pos_ - 1;
+        const size_t length = utf8Length(start);
+        if (length == 0) {
+          pos_ = start;
+          return failed("geçersiz UTF-8 karakteri");
+        }
+        s.append(text_.substr(start, length));
+        pos_ = start + length;
       }
     }
     return failed("kapanmayan metin");
@@ -210,6 +271,10 @@ void writeString(std::string& out, const std::string& s) {
 }
 
 void writeNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {  // JSON has no infinity; null reads back as a missing value
+    out += "null";
+    return;
+  }
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, ec == std::errc() ? end : buf);

@@ -2,6 +2,7 @@
 #include "forms/form_store.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/turkish.h"
 #include "data/rows.h"
@@ -161,6 +162,61 @@ size_t liveBoxCount(const std::vector<FrmAlan>& boxes) {
 }
 
 Status missingLayout() { return Status::error("Form ayarı bulunamadı."); }
+Status missingForm() { return Status::error("Form bulunamadı."); }
+
+Status checkStart(const FormAlt& layout) {
+  const auto outside = [](int v) { return v < -kPositionLimit || v > kPositionLimit; };
+  if (outside(layout.left) || outside(layout.top))
+    return Status::error("Sayfa başlangıç değerleri -2000 ile 2000 arasında olmalıdır.");
+  return Status::ok();
+}
+
+// At most 200 live boxes and 20 helpers on a layout.
+Status checkContents(const FormDesign& design) {
+  if (liveBoxCount(design.boxes) > static_cast<size_t>(kMaxBoxes)) return Status::error(tooManyBoxesText());
+  if (design.helpers.size() > static_cast<size_t>(kMaxHelpers))
+    return Status::error("Bir formda en fazla 20 tane formül tanımlanabilir...");
+  return Status::ok();
+}
+
+Status checkFormName(const std::string& name) {
+  if (trim(name).empty()) return Status::error("Form adı boş olamaz.");
+  if (charLength(name) > static_cast<size_t>(kFormNameWidth))
+    return Status::error("Form adı en çok 35 karakter olabilir.");
+  return Status::ok();
+}
+
+// One field of a layout row.
+Status setLayoutField(db::Database& p, std::int64_t layoutId, const char* field, const std::string& value) {
+  return guarded([&]() -> Status {
+    const int n = valueOrThrow(
+        db::updateRows(p, formAltTable(), Row{{"ULAS", static_cast<long long>(layoutId)}}, Row{{field, value}}));
+    return n == 1 ? Status::ok() : missingLayout();
+  });
+}
+
+// The file name of a path whose folders are separated by "/" or by a backslash (a Windows path
+// read on any system).
+std::string fileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Copies the chosen file into the folder unless it is already there.
+Status copyIntoFolder(const std::string& chosen, const std::string& folder, const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = fs::path(folder) / name;
+  if (fs::equivalent(chosen, target, ec)) return Status::ok();
+  if (!fs::is_regular_file(chosen, ec)) return Status::error("Resim dosyası bulunamadı: " + chosen);
+  if (fs::exists(target, ec))
+    return Status::error("\"Form Path\" klasöründe aynı isimli başka bir dosya var: " + target.string() +
+                         "\rLütfen dosyayı o klasörden seçiniz ya da adını değiştiriniz.");
+  fs::create_directories(folder, ec);
+  if (!fs::copy_file(chosen, target, ec))
+    return Status::error("Resim dosyası \"Form Path\" klasörüne kopyalanamadı: " + target.string());
+  return Status::ok();
+}
 
 // Loads source and target layouts and hands them to `change`, which edits the target design;
 // the result is saved in the same transaction.
@@ -268,10 +324,54 @@ Status updateForm(db::Database& p, const FormTop& form) {
   });
 }
 
+Status renameForm(db::Database& p, std::int64_t formId, const std::string& typed) {
+  const std::string name = trim(typed);
+  if (Status s = checkFormName(name); !s) return s;
+  return guarded([&]() -> Status {
+    db::Transaction tx(p);
+    const long long id = formId;
+    auto form = db::locate(p, formTopTable(), Row{{"ULAS", id}});
+    if (!form) return missingForm();
+    const std::string old = form->getText("FORMADI");
+    if (old == name) return Status::ok();
+    for (const Row& other : db::selectWhere(p, formTopTable(), {})) {
+      if (other.getText("FORMADI") == name && other.getInt("ULAS") != formId)
+        return Status::error("\"" + name + "\" isimli bir form zaten var.");
+    }
+    valueOrThrow(db::updateRows(p, formTopTable(), Row{{"ULAS", id}}, Row{{"FORMADI", name}}));
+    for (const Row& layout : db::selectWhere(p, formAltTable(), Row{{"ULASFORMTOP", id}})) {
+      if (layout.getText("REPORTNAME") != leftChars(old, kReportNameWidth)) continue;
+      valueOrThrow(db::updateRows(p, formAltTable(), Row{{"ULAS", layout.getInt("ULAS")}},
+                                  Row{{"REPORTNAME", leftChars(name, kReportNameWidth)}}));
+    }
+    tx.commit();
+    return Status::ok();
+  });
+}
+
+Status setLayoutPicture(db::Database& p, std::int64_t layoutId, const std::string& chosenFile,
+                        const std::string& formPath) {
+  const std::string name = fileNameOf(chosenFile);
+  if (trim(name).empty()) return Status::error("Resim dosyası seçilmedi.");
+  if (charLength(name) > static_cast<size_t>(kBitmapFileWidth))
+    return Status::error("Resim dosyasının adı en çok 80 karakter olabilir.");
+  auto layout = guarded([&]() -> Result<std::optional<FormAlt>> { return readLayout(p, layoutId); });
+  if (!layout) return layout.status();
+  if (!layout->has_value()) return missingLayout();
+  if (!formPath.empty() && name != chosenFile) {
+    if (Status s = copyIntoFolder(chosenFile, formPath, name); !s) return s;
+  }
+  return setLayoutField(p, layoutId, "BITMAPFILE", name);
+}
+
+Status setLayoutPrinter(db::Database& p, std::int64_t layoutId, const std::string& printerName) {
+  if (charLength(printerName) > static_cast<size_t>(kPrinterNameWidth))
+    return Status::error("Yazıcı adı en çok 50 karakter olabilir.");
+  return setLayoutField(p, layoutId, "Printer_name", printerName);
+}
+
 Status updateLayout(db::Database& p, const FormAlt& layout) {
-  if (layout.left < -kPositionLimit || layout.left > kPositionLimit || layout.top < -kPositionLimit ||
-      layout.top > kPositionLimit)
-    return Status::error("Sayfa başlangıç değerleri -2000 ile 2000 arasında olmalıdır.");
+  if (Status s = checkStart(layout); !s) return s;
   return guarded([&]() -> Status {
     const int n = valueOrThrow(
         db::updateRows(p, formAltTable(), Row{{"ULAS", static_cast<long long>(layout.ulas)}}, layoutRow(layout)));
@@ -296,9 +396,7 @@ Status setLayoutActive(db::Database& p, std::int64_t layoutId, bool active) {
 }
 
 Status saveDesign(db::Database& p, const FormDesign& design) {
-  if (liveBoxCount(design.boxes) > static_cast<size_t>(kMaxBoxes)) return Status::error(tooManyBoxesText());
-  if (design.helpers.size() > static_cast<size_t>(kMaxHelpers))
-    return Status::error("Bir formda en fazla 20 tane formül tanımlanabilir...");
+  if (Status s = checkContents(design); !s) return s;
   return guarded([&]() -> Status {
     db::Transaction tx(p);
     if (!readLayout(p, design.layout.ulas)) return missingLayout();
@@ -366,11 +464,10 @@ Result<FormDefinition> loadDefinition(db::Database& p, std::int64_t formId) {
 }
 
 Result<std::int64_t> importDefinition(db::Database& p, const FormDefinition& definition, const std::string& name) {
-  if (trim(name).empty()) return Status::error("Form adı boş olamaz.");
-  if (charLength(name) > static_cast<size_t>(kFormNameWidth))
-    return Status::error("Form adı en çok 35 karakter olabilir.");
+  if (Status s = checkFormName(name); !s) return s;
   for (const FormDesign& d : definition.layouts) {
-    if (liveBoxCount(d.boxes) > static_cast<size_t>(kMaxBoxes)) return Status::error(tooManyBoxesText());
+    if (Status s = checkStart(d.layout); !s) return s;
+    if (Status s = checkContents(d); !s) return s;
   }
   auto existing = findFormByName(p, name);
   if (!existing) return existing.status();

@@ -39,6 +39,17 @@ Result<std::int64_t> addForm(db::Database& parameters, const std::string& name =
                              const std::string& kind = "A");
 Result<std::int64_t> addLayout(db::Database& parameters, std::int64_t formId);
 Status updateForm(db::Database& parameters, const FormTop& form);
+// The name typed into the form list's grid, blanks around it dropped: an empty name, one of more
+// than 35 characters or one another form has is refused. The form's layouts still named after
+// the old name (as "Ayar Ekle" names them) take the new name; others keep theirs.
+Status renameForm(db::Database& parameters, std::int64_t formId, const std::string& name);
+// "Form Dosyası Seç": the chosen picture's file name without its folder into `BITMAPFILE`. A file
+// chosen outside `formPath` (the "Form Path" folder, where printing looks for it) is copied
+// there first; a different file of the same name there is not overwritten.
+Status setLayoutPicture(db::Database& parameters, std::int64_t layoutId, const std::string& chosenFile,
+                        const std::string& formPath);
+// "Yazıcı Tanımlaması Yap": the printer of the layout's prints; empty for the current printer.
+Status setLayoutPrinter(db::Database& parameters, std::int64_t layoutId, const std::string& printerName);
 // Writes `BaskiSekli`, `TOP`, `LEFT`, `DEFAULTFONT`, the names, picture and printer of a layout.
 Status updateLayout(db::Database& parameters, const FormAlt& layout);
 // Switches `Aktif`; switching it on first switches off the form's other layouts.

@@ -39,7 +39,8 @@ TEST(FormExchange, JsonKeepsEveryFieldOfLayoutsBoxesAndHelpers) {
 
 TEST(FormExchange, RefusesFilesThatAreNotFormFiles) {
   for (const char* text : {"", "{", "[]", "{\"format\":\"baska\"}", "{\"format\":\"orvdemirbas-form\",\"version\":2}",
-                           "{\"format\":\"orvdemirbas-form\"} x"}) {
+                           "{\"format\":\"orvdemirbas-form\"} x",
+                           "{\"format\":\"orvdemirbas-form\",\"name\":\"T\xFCrk\"}"}) {   // code page 1254
     auto r = formFromJson(text);
     EXPECT_FALSE(r) << text;
     EXPECT_FALSE(r.message().empty());

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/rows.h"
 #include "data/sample_forms.h"
 #include "data/schema_upgrade.h"
 #include "fixtures/data_root.h"
+#include "fixtures/temp_dir.h"
 
 namespace orv::forms {
 namespace {
@@ -176,6 +180,104 @@ TEST_F(FormStore, ImportMakesANewFormAndRefusesATakenName) {
   EXPECT_EQ(copy->form.formAdi, "Zimmet 2");
   EXPECT_EQ(copy->layouts[0].boxes, definition->layouts[0].boxes);
   EXPECT_NE(copy->layouts[0].layout.ulas, definition->layouts[0].layout.ulas);
+}
+
+TEST_F(FormStore, RenamingAFormRenamesTheLayoutsStillNamedAfterIt) {
+  const auto formId = addForm(*params).value();
+  const auto named = addLayout(*params, formId).value();   // "Yeni Form", as "Ayar Ekle" names it
+  const auto own = addLayout(*params, formId).value();
+  FormAlt ownLayout = design(own).layout;
+  ownLayout.reportName = "Lazer Ayarı";
+  ASSERT_TRUE(updateLayout(*params, ownLayout));
+
+  ASSERT_TRUE(renameForm(*params, formId, "  Teslim Tutanağı  "));
+  EXPECT_EQ(formNamed("Teslim Tutanağı"), formId);
+  EXPECT_EQ(design(named).layout.reportName, "Teslim Tutanağı");
+  EXPECT_EQ(design(own).layout.reportName, "Lazer Ayarı");
+}
+
+TEST_F(FormStore, ARenameToAnEmptyLongOrTakenNameIsRefusedAndChangesNothing) {
+  const auto formId = addForm(*params).value();
+  const struct {
+    std::string name;
+    std::string message;
+  } refused[] = {
+      {"", "Form adı boş olamaz."},
+      {"   ", "Form adı boş olamaz."},
+      {std::string(36, 'x'), "Form adı en çok 35 karakter olabilir."},
+      {"Çok uzun bir form adı: ğüşıöç ĞÜŞİÖÇ", "Form adı en çok 35 karakter olabilir."},
+      {db::kSampleLabelForm, std::string("\"") + db::kSampleLabelForm + "\" isimli bir form zaten var."},
+  };
+  for (const auto& c : refused) {
+    const Status s = renameForm(*params, formId, c.name);
+    EXPECT_FALSE(s) << c.name;
+    EXPECT_EQ(s.message(), c.message) << c.name;
+  }
+  EXPECT_EQ(formNamed(kNewFormName), formId);
+  EXPECT_TRUE(renameForm(*params, formId, std::string(35, 'x')));  // 35 characters fit
+  EXPECT_TRUE(renameForm(*params, formId, "İĞÜŞÖÇığüşöç İĞÜŞÖÇığüşöç İĞÜŞÖÇığ"));  // counted in characters
+  EXPECT_FALSE(renameForm(*params, 999999, "Yok"));
+}
+
+TEST_F(FormStore, ThePictureKeepsOnlyTheFileNameAndIsCopiedIntoTheFormFolder) {
+  test::TempDir files;
+  const std::string formPath = files.sub("Formlar");
+  const std::string elsewhere = files.sub("Belgeler");
+  std::ofstream(elsewhere + "/zimmet.png") << "resim";
+  std::ofstream(formPath + "/etiket.bmp") << "resim";
+  const auto layoutId = firstLayout(formNamed(db::kSampleHandoverForm));
+
+  ASSERT_TRUE(setLayoutPicture(*params, layoutId, formPath + "/etiket.bmp", formPath));
+  EXPECT_EQ(design(layoutId).layout.bitmapFile, "etiket.bmp");
+
+  ASSERT_TRUE(setLayoutPicture(*params, layoutId, elsewhere + "/zimmet.png", formPath));
+  EXPECT_EQ(design(layoutId).layout.bitmapFile, "zimmet.png");
+  EXPECT_TRUE(std::filesystem::exists(formPath + "/zimmet.png"));
+
+  // Another file of that name in the form folder is not overwritten.
+  std::ofstream(elsewhere + "/etiket.bmp") << "başka";
+  const Status taken = setLayoutPicture(*params, layoutId, elsewhere + "/etiket.bmp", formPath);
+  EXPECT_FALSE(taken);
+  EXPECT_NE(taken.message().find("aynı isimli başka bir dosya"), std::string::npos) << taken.message();
+  EXPECT_EQ(design(layoutId).layout.bitmapFile, "zimmet.png");
+
+  // Without the form folder only the name is kept, whichever separator the path has.
+  ASSERT_TRUE(setLayoutPicture(*params, layoutId, "C:\\FORMLAR\\ZIMMET.BMP", ""));
+  EXPECT_EQ(design(layoutId).layout.bitmapFile, "ZIMMET.BMP");
+  EXPECT_FALSE(setLayoutPicture(*params, layoutId, "/tmp/" + std::string(81, 'r'), ""));
+  EXPECT_FALSE(setLayoutPicture(*params, layoutId, "/tmp/", ""));
+  EXPECT_EQ(design(layoutId).layout.bitmapFile, "ZIMMET.BMP");
+}
+
+TEST_F(FormStore, ThePrinterIsStoredOrClearedAndATooLongNameRefused) {
+  const auto layoutId = firstLayout(formNamed(db::kSampleHandoverForm));
+  ASSERT_TRUE(setLayoutPrinter(*params, layoutId, "Muhasebe Lazer"));
+  EXPECT_EQ(design(layoutId).layout.printerName, "Muhasebe Lazer");
+  const Status s = setLayoutPrinter(*params, layoutId, std::string(51, 'p'));
+  EXPECT_EQ(s.message(), "Yazıcı adı en çok 50 karakter olabilir.");
+  EXPECT_EQ(design(layoutId).layout.printerName, "Muhasebe Lazer");
+  ASSERT_TRUE(setLayoutPrinter(*params, layoutId, ""));
+  EXPECT_EQ(design(layoutId).layout.printerName, "");
+  EXPECT_FALSE(setLayoutPrinter(*params, 999999, "X"));
+}
+
+TEST_F(FormStore, AnImportFailingHalfwayStoresNothing) {
+  auto definition = loadDefinition(*params, formNamed(db::kSampleHandoverForm)).value();
+  const auto formsBefore = listForms(*params)->size();
+  FormDesign second = definition.layouts[0];
+  second.layout.printerName = std::string(60, 'p');   // wider than the column: fails on writing
+  definition.layouts.push_back(second);
+  EXPECT_FALSE(importDefinition(*params, definition, "Yarım"));
+
+  definition.layouts.back() = definition.layouts[0];
+  definition.layouts.back().layout.left = 2500;
+  EXPECT_EQ(importDefinition(*params, definition, "Yarım").message(),
+            "Sayfa başlangıç değerleri -2000 ile 2000 arasında olmalıdır.");
+  definition.layouts.back() = definition.layouts[0];
+  definition.layouts.back().helpers.assign(21, {"H", "1", 0});
+  EXPECT_FALSE(importDefinition(*params, definition, "Yarım"));
+  EXPECT_EQ(listForms(*params)->size(), formsBefore);
+  EXPECT_FALSE(findFormByName(*params, "Yarım")->has_value());
 }
 
 }  // namespace

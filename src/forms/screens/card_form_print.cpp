@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QWidget>
+#include <ostream>
 
+#include "forms/form_page_file.h"
 #include "forms/form_print.h"
 #include "forms/form_store.h"
 #include "forms/screens/form_painter.h"
@@ -33,13 +35,22 @@ void showMessages(const FormPage& page, Prompter& prompter) {
 
 }  // namespace
 
-FormPageSource::FormPageSource(FormPage page) : page_(std::move(page)), geometry_(previewGeometry(page_)) {}
+FormPageSource::FormPageSource(FormPage page, std::string printerName)
+    : page_(std::move(page)), printerName_(std::move(printerName)), geometry_(previewGeometry(page_)) {}
 
 void FormPageSource::paint(QPainter& painter, const reports::Page&, int, double dpiX, double dpiY) const {
   replayFormPage(painter, page_, dpiX, dpiY);
 }
 
 void FormPageSource::setUpPrinter(QPrinter& printer) const { setUpFormPrinter(printer, page_); }
+
+void FormPageSource::save(std::ostream& out) const { out << formPageToJson(page_); }
+
+std::unique_ptr<PageSource> FormPageSource::openPageFile(const std::string& text) const {
+  Result<FormPage> page = formPageFromJson(text);
+  if (!page) return nullptr;
+  return std::make_unique<FormPageSource>(std::move(page).value());
+}
 
 void fillCardFormsMenu(QAction* action, Session& session, std::function<void(std::int64_t)> chosen) {
   auto* menu = new QMenu;
@@ -70,7 +81,7 @@ void printCardForm(QWidget* parent, Session& session, std::int64_t formId, const
   showMessages(form.page, prompter);
   if (session.values.previewForms) {
     Tfrmprintpreview preview(parent);
-    preview.setSource(std::make_unique<FormPageSource>(form.page));
+    preview.setSource(std::make_unique<FormPageSource>(form.page, form.printerName));
     preview.exec();
     return;
   }

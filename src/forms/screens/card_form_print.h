@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "common/prompter.h"
 #include "data/kart_repository.h"
@@ -19,18 +20,25 @@ class QWidget;
 
 namespace orv::forms {
 
-// A form's page in the page preview: one page, its own paper and orientation on a print.
+// A form's page in the page preview: one page, its own paper and orientation on a print, the
+// layout's printer offered first, and page files of its own kind (forms/form_page_file.h), so
+// "Rapor Sakla" keeps the drawn form and "Rapor Çağır" shows it again.
 class FormPageSource : public PageSource {
  public:
-  explicit FormPageSource(FormPage page);
+  explicit FormPageSource(FormPage page, std::string printerName = {});
   int pageCount() const override { return 1; }
   reports::Page page(int) const override { return {}; }
   const reports::PageGeometry& geometry() const override { return geometry_; }
   void paint(QPainter& painter, const reports::Page& page, int index, double dpiX, double dpiY) const override;
   void setUpPrinter(QPrinter& printer) const override;
+  QString printerName() const override { return QString::fromStdString(printerName_); }
+  void save(std::ostream& out) const override;
+  std::unique_ptr<PageSource> openPageFile(const std::string& text) const override;
+  const FormPage& formPage() const { return page_; }
 
  private:
   FormPage page_;
+  std::string printerName_;
   reports::PageGeometry geometry_;
 };
 

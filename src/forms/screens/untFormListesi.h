@@ -1,11 +1,16 @@
 // TfrmFormListesi ("Form Lisesi"): the forms of the parameter folder (upper grid) and the
 // layouts of the current form (lower grid, the active one checked), the defaults panel
 // " Standart Değerler " of the current layout, and the designer opened on a layout by
-// double-click or Enter. Creating, deleting and copying need right 2053.
+// double-click or Enter. A form is renamed in its grid's name cell. The layout grid's menu
+// chooses the layout's picture ("Form Dosyası Seç") and printer ("Yazıcı Tanımlaması Yap");
+// "Ön İzlemeyi Göster" shows the picture. Creating, renaming, deleting, copying and the layout
+// menu need right 2053.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +19,12 @@
 #include "forms/form_model.h"
 
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTableWidget;
 
@@ -27,6 +37,10 @@ class TfrmFormListesi : public QDialog {
 
   QTableWidget* formGrid() const { return forms_; }
   QTableWidget* layoutGrid() const { return layouts_; }
+  QGroupBox* printerPanel() const { return printerPanel_; }
+  QListWidget* printerList() const { return printerList_; }
+  QLabel* picture() const { return picture_; }
+  bool showsPlaceholder() const { return placeholder_; }
 
   void newForm();             // "Yeni Form"
   void addLayout();           // "Ayar Ekle"
@@ -36,11 +50,23 @@ class TfrmFormListesi : public QDialog {
   void saveDefaults();        // "Kayıt Et"
   void rememberLayout();      // "Formu Kopyala"
   void pasteLayout(bool append);  // "Kopyalanan Ayarları Yükle" / "Kopyalanan Ayarlara Ekle"
+  void renameForm(int row, const QString& name);   // the form grid's name cell
+  void choosePicture();       // "Form Dosyası Seç"
+  void showPrinterPanel();    // "Yazıcı Tanımlaması Yap"
+  void confirmPrinter();      // its "Tamam"
+  void showPicture(bool on);  // "Ön İzlemeyi Göster"
+
+  // The picture dialog (a file name, or empty when cancelled), starting in the given folder.
+  std::function<QString(const QString& folder)> askPictureFile;
+  // The printers of the platform and the current one.
+  std::function<QStringList()> printerNames;
+  std::function<QString()> currentPrinter;
   void openDesigner();
   void selectForm(int row);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool mayChange();
@@ -51,6 +77,10 @@ class TfrmFormListesi : public QDialog {
   const orv::forms::FormAlt* currentLayout() const;
   bool report(const orv::Status& s);
   QWidget* buildDefaultsPanel();
+  QWidget* buildPicturePanel();
+  void buildPrinterPanel();
+  void showLayoutMenu(const QPoint& at);
+  void refreshPicture();
 
   orv::Session& session_;
   std::unique_ptr<orv::Prompter> ownPrompter_;
@@ -68,4 +98,10 @@ class TfrmFormListesi : public QDialog {
   QSpinBox* left_ = nullptr;
   QSpinBox* top_ = nullptr;
   QComboBox* orientation_ = nullptr;
+  QPushButton* pictureButton_ = nullptr;
+  QScrollArea* pictureArea_ = nullptr;
+  QLabel* picture_ = nullptr;
+  bool placeholder_ = false;
+  QGroupBox* printerPanel_ = nullptr;
+  QListWidget* printerList_ = nullptr;
 };

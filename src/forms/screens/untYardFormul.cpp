@@ -3,14 +3,18 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "common/format.h"
 #include "common/turkish.h"
+#include "app/screens/message_prompter.h"
 #include "forms/designer.h"
+#include "forms/helper_formulas.h"
 
 namespace {
 
@@ -45,7 +49,12 @@ TfrmYardFormul::TfrmYardFormul(std::vector<orv::forms::FrmYard> helpers, QWidget
   add("Formülü Alt Satıra Kaydır", [this] { moveRow(1); });
   add("Hesapla", [this] { calculate(); });
   add("Kapat", [this] { accept(); });
+  menuBar_ = new QMenuBar(this);
+  QMenu* special = menuBar_->addMenu("Özel Formül");
+  special->addAction("Okunacak Veriler", this, [this] { addReadDataFormula(); });
+  special->addAction("Özel Formül Değerleri", this, [this] { showSpecialValues(); });
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menuBar_);
   layout->addWidget(grid_);
   layout->addLayout(buttons);
   askValue = [this](const std::string& name) {
@@ -75,11 +84,8 @@ std::vector<orv::forms::FrmYard> TfrmYardFormul::helpers() const {
 }
 
 void TfrmYardFormul::addRow() {
-  if (grid_->rowCount() >= orv::forms::kMaxHelpers) {
-    char text[128];
-    std::snprintf(text, sizeof text, "Bir formda en fazla %d tane formül tanımlanabilir...", orv::forms::kMaxHelpers);
-    return prompter_->message(orv::MessageKind::Error, text);
-  }
+  if (grid_->rowCount() >= orv::forms::kMaxHelpers)
+    return prompter_->message(orv::MessageKind::Error, orv::forms::tooManyHelpersText());
   const int row = grid_->currentRow() < 0 ? grid_->rowCount() : grid_->currentRow() + 1;
   grid_->insertRow(row);
   grid_->setItem(row, 1, new QTableWidgetItem);
@@ -117,4 +123,26 @@ void TfrmYardFormul::calculate() {
   const auto value = orv::forms::checkFormula(grid_->item(row, 2)->text().toStdString(), askValue);
   if (!value) return prompter_->message(orv::MessageKind::Error, value.message());
   prompter_->message(orv::MessageKind::Information, "SONUÇ:" + orv::formatFloat("##0.####", value.value(), formats));
+}
+
+void TfrmYardFormul::addReadDataFormula() {
+  std::vector<orv::forms::FrmYard> rows = helpers();
+  const int row = orv::forms::addReadDataFormula(rows, grid_->currentRow(), *prompter_);
+  if (row < 0) return;
+  if (row >= grid_->rowCount()) {
+    grid_->insertRow(row);
+    grid_->setItem(row, 2, new QTableWidgetItem);
+  }
+  grid_->setItem(row, 1, new QTableWidgetItem(orv::forms::kReadDataName));
+  grid_->setCurrentCell(row, 2);
+}
+
+// An information box whose further button shows the special names of formulas.
+void TfrmYardFormul::showSpecialValues() {
+  QMessageBox box(QMessageBox::Information, windowTitle(), MessagePrompter::display(orv::forms::kSpecialValuesText),
+                  QMessageBox::Ok, this);
+  QPushButton* more = box.addButton("Karşılık Gelen Değerler", QMessageBox::ActionRole);
+  box.exec();
+  if (box.clickedButton() == more)
+    prompter_->message(orv::MessageKind::Information, orv::forms::kSpecialValuesMoreText);
 }

@@ -1,7 +1,9 @@
 // TfrmYardFormul ("Yardımcı Formüller"): the helper formulas of a layout in a grid ("No",
 // "Formül Adı", "Formülün Tanımı"), at most 20: add after the current row, delete after the
 // question, move up and down, and "Hesapla", which works the current formula out (asking the
-// value of each name) and shows "SONUÇ:" with the value or "Formülde hata var !...".
+// value of each name) and shows "SONUÇ:" with the value or "Formülde hata var !...". The menu
+// "Özel Formül" names a helper "DATA_OKU" ("Okunacak Veriler") and explains the special names
+// ("Özel Formül Değerleri", with a further button for the "F.", "P." and "T." names).
 #pragma once
 
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include "common/format.h"
 #include "forms/form_model.h"
 
+class QMenuBar;
 class QTableWidget;
 
 class TfrmYardFormul : public QDialog {
@@ -27,6 +30,9 @@ class TfrmYardFormul : public QDialog {
   void removeRow();
   void moveRow(int delta);
   void calculate();
+  void addReadDataFormula();   // "Okunacak Veriler"
+  void showSpecialValues();    // "Özel Formül Değerleri"
+  QMenuBar* menuBar() const { return menuBar_; }
   // Where "Hesapla" asks the value of a name (a dialog "Değer Girişi" unless replaced).
   std::function<std::string(const std::string&)> askValue;
   // The separators of the shown result (the parameters').
@@ -34,5 +40,6 @@ class TfrmYardFormul : public QDialog {
 
  private:
   QTableWidget* grid_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
   orv::Prompter* prompter_;
 };

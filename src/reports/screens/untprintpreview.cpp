@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <fstream>
+#include <sstream>
 
 #include "reports/screens/report_painter.h"
 #include "reports/text_print.h"
@@ -67,6 +68,12 @@ void PageSource::paint(QPainter& painter, const Page& page, int, double dpiX, do
 void PageSource::setUpPrinter(QPrinter& printer) const {
   printer.setPageOrientation(geometry().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
+
+void PageSource::save(std::ostream& out) const {
+  writeDocument(out, geometry(), pageCount(), [this](int i) { return page(i); });
+}
+
+std::unique_ptr<PageSource> PageSource::openPageFile(const std::string&) const { return nullptr; }
 
 ReportPageSource::ReportPageSource(const PreparedReport& report, const PageGeometry& g)
     : document_(graphicDocument(report, g, measurer_)) {}
@@ -264,7 +271,8 @@ void Tfrmprintpreview::askPageNumber() {
 void Tfrmprintpreview::openPrintPanel() {
   printers_->clear();
   printers_->addItems(QPrinterInfo::availablePrinterNames());
-  printers_->setCurrentText(QPrinterInfo::defaultPrinterName());
+  const QString own = source_ ? source_->printerName() : QString();
+  printers_->setCurrentText(printers_->findText(own) >= 0 ? own : QPrinterInfo::defaultPrinterName());
   range_->setEnabled(pageCount() > 1);
   if (pageCount() <= 1) all_->setChecked(true);
   to_->setText(QString::number(pageCount()));
@@ -333,14 +341,25 @@ bool Tfrmprintpreview::printPages(const QString& printerName, int from, int to, 
 }
 
 bool Tfrmprintpreview::saveTo(const QString& path) {
+  if (!source_) return false;
   std::ofstream out(path.toStdString(), std::ios::binary);
-  writeDocument(out, source_->geometry(), source_->pageCount(), [this](int i) { return source_->page(i); });
+  source_->save(out);
   out.flush();
   return static_cast<bool>(out);
 }
 
 bool Tfrmprintpreview::loadFrom(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ifstream file(path.toStdString(), std::ios::binary);
+  if (!file) return false;
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (source_) {
+    if (auto own = source_->openPageFile(text.str())) {
+      setSource(std::move(own));
+      return true;
+    }
+  }
+  std::istringstream in(text.str());
   auto doc = readDocument(in);
   if (!doc) return false;
   setSource(std::make_unique<StoredSource>(std::move(doc).value()));

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "reports/graphic_print.h"
 #include "reports/report_view.h"
@@ -36,6 +39,14 @@ class PageSource {
   virtual void paint(QPainter& painter, const orv::reports::Page& page, int index, double dpiX, double dpiY) const;
   // Sets the paper and orientation on the printer of a print.
   virtual void setUpPrinter(QPrinter& printer) const;
+  // The printer the print panel offers first; empty: the default printer.
+  virtual QString printerName() const { return {}; }
+  // Writes every page into a page file ("Rapor Sakla"): the report pages as the text of their
+  // drawing operations; a source with its own drawing writes its own kind.
+  virtual void save(std::ostream& out) const;
+  // A page file of this source's own kind read back as a source; nothing for any other file
+  // (the preview then reads it as report pages).
+  virtual std::unique_ptr<PageSource> openPageFile(const std::string& text) const;
 };
 
 // The pages of a prepared report, drawn on demand with Qt's text widths.
@@ -58,6 +69,7 @@ class Tfrmprintpreview : public QDialog {
   explicit Tfrmprintpreview(QWidget* parent = nullptr);
   ~Tfrmprintpreview() override;
   void setSource(std::unique_ptr<PageSource> source);
+  const PageSource* source() const { return source_.get(); }
   int currentPage() const { return current_; }   // 1-based
   int pageCount() const;
   int zoom() const { return zoom_; }

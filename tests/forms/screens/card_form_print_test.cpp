@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -87,6 +89,59 @@ class TestCardFormPrint : public QObject {
     for (int y = 0; y < image.height(); y += 2)
       for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 128;
     QVERIFY(dark > 200);
+  }
+
+  // "Rapor Sakla" of a form preview keeps the drawn form, "Rapor Çağır" shows it again.
+  void aFormPreviewStoresItsPageAndLoadsItBack() {
+    forms::QtFormMeasurer measurer;
+    auto card = db::KartRepository(*company_->session.companyDb).find(card_);
+    auto drawn = forms::drawCardForm(company_->session, formId(db::kSampleHandoverForm), *card, measurer);
+    QVERIFY(drawn && drawn->has_value());
+    const forms::FormPage& page = (*drawn)->page;
+    QVERIFY(page.ops.size() > 20);
+
+    Tfrmprintpreview preview;
+    preview.setSource(std::make_unique<forms::FormPageSource>(page, "Lazer"));
+    const QString file = QDir::tempPath() + "/orv-form-preview.ORD";
+    QVERIFY(preview.saveTo(file));
+
+    Tfrmprintpreview loaded;
+    loaded.setSource(std::make_unique<forms::FormPageSource>(forms::FormPage{}));
+    QVERIFY(loaded.loadFrom(file));
+    QFile::remove(file);
+    QCOMPARE(loaded.pageCount(), 1);
+    const auto* source = dynamic_cast<const forms::FormPageSource*>(loaded.source());
+    QVERIFY(source);
+    QVERIFY(source->formPage().ops == page.ops);
+    QCOMPARE(source->geometry().pageWidth, preview.source()->geometry().pageWidth);
+    loaded.resize(900, 1000);
+    loaded.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&loaded));
+    loaded.fitPage();
+    test::screenshot(loaded, "form_preview_loaded");
+  }
+
+  // A report's page file still opens in a form preview; a broken file is refused.
+  void aFormPreviewOpensReportPagesAndRefusesBrokenFiles() {
+    const QString file = QDir::tempPath() + "/orv-report-pages.ORD";
+    {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write("geometry portrait 300 300 2480 3508 40 0 0\npage 1\nline 0 0 100 100\n");
+    }
+    Tfrmprintpreview preview;
+    preview.setSource(std::make_unique<forms::FormPageSource>(forms::FormPage{}));
+    QVERIFY(preview.loadFrom(file));
+    QVERIFY(!dynamic_cast<const forms::FormPageSource*>(preview.source()));
+    QCOMPARE(preview.pageCount(), 1);
+    {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write("{\"format\":\"orvdemirbas-form-page\",\"version\":1,\"resX\":0");
+    }
+    QVERIFY(!preview.loadFrom(file));
+    QCOMPARE(preview.pageCount(), 1);
+    QFile::remove(file);
   }
 
   void coloursAreStoredRedInTheLowByte() {
