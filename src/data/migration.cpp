@@ -45,9 +45,10 @@ std::vector<FolderPair> foldersOf(Database& root, const std::string& fromRoot, c
 // The year folders of an accounting company: four-digit folders holding a database.
 std::vector<std::string> yearFoldersIn(const std::string& companyFolder) {
   std::vector<std::string> years;
+  const auto isDigit = [](unsigned char c) { return std::isdigit(c) != 0; };
   for (const auto& entry : fs::directory_iterator(companyFolder)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name.size() == 4 && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) &&
+    if (entry.is_directory() && name.size() == 4 && std::all_of(name.begin(), name.end(), isDigit) &&
         Database::existsIn(entry.path().string()))
       years.push_back(name);
   }
