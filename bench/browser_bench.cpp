@@ -9,7 +9,10 @@
 //           query read to the end plus the same 40 rows by primary key (best of 3);
 //   search  S nearest searches (the record search's typed text), vs the bare nearest-key
 //           query.
-// Prints each pair of times, the ratio (ours / bare), the target (1.5) and pass or miss.
+// Prints each pair of times, the ratio (ours / bare), the target (1.5) and pass or miss. Then
+// the same work runs on PostgreSQL (ORV_TEST_PG_URI, or a throwaway cluster of
+// tests/pg/cluster.sh; SQLite alone without either) and each of the card source's times is
+// compared with SQLite's: the ratio must stay within 2.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,16 +24,17 @@
 
 #include "assets/card_search.h"
 #include "bench_report.h"
+#include "bench_support.h"
 #include "data/catalogue.h"
 #include "data/kart_repository.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
-using Clock = std::chrono::steady_clock;
+using orv::bench::Clock;
 
 namespace {
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using orv::bench::secondsSince;
 
 const char* kWords[] = {"Masa", "Sandalye", "Dolap", "Bilgisayar", "Yazıcı", "Çekmece", "Şemsiye", "Ölçü aleti",
                         "Isıtıcı", "Kamyonet", "Forklift", "Klima"};
@@ -88,6 +92,60 @@ Pair timeOpen(db::Database& db, assets::KartKaynagi& source, assets::KartSirasi 
   return best;
 }
 
+struct Figures {
+  Pair openCode, openName, code, name;
+};
+
+// Generates the cards in DB and measures the card source and the bare queries.
+Figures browse(db::Database& db, int cards, int searches) {
+  const auto t = Clock::now();
+  generate(db, cards);
+  std::printf("%d cards generated in %.2f s\n", cards, secondsSince(t));
+
+  Figures f;
+  long long sum = 0;
+  assets::KartKaynagi source(db);
+  f.openCode = timeOpen(db, source, assets::KartSirasi::Kod, sum);
+  f.openName = timeOpen(db, source, assets::KartSirasi::Ad, sum);
+
+  std::mt19937 rng(11);
+  auto bareCode = db.prepare("SELECT Ulas FROM Kart WHERE (Bolum, SabitKiymet) >= (?, ?) ORDER BY Bolum, SabitKiymet LIMIT 1");
+  auto bareName = db.prepare("SELECT Ulas FROM Kart WHERE Adi >= ? ORDER BY Adi LIMIT 1");
+  std::vector<std::pair<std::string, std::string>> codes;
+  std::vector<std::string> names;
+  for (int s = 0; s < searches; ++s) {
+    const int i = static_cast<int>(rng() % static_cast<unsigned>(cards));
+    codes.push_back({"0" + std::to_string(1 + i % 9), std::to_string(100000000 + i)});
+    names.push_back(std::string(kWords[rng() % 12]) + " " + std::to_string(rng() % 1000));
+  }
+  source.ac(assets::KartSirasi::Kod);
+  for (const auto& [bolum, kod] : codes) {
+    auto t = Clock::now();
+    sum += source.enYakinKod(bolum, kod);
+    f.code.ours += secondsSince(t);
+    t = Clock::now();
+    bareCode.reset();
+    bareCode.bind(1, bolum).bind(2, kod);
+    if (bareCode.step()) sum += bareCode.getInt(0);
+    bareCode.reset();  // ends the read, as the card source does
+    f.code.bare += secondsSince(t);
+  }
+  source.ac(assets::KartSirasi::Ad);
+  for (const auto& adi : names) {
+    auto t = Clock::now();
+    sum += source.enYakinAd(adi);
+    f.name.ours += secondsSince(t);
+    t = Clock::now();
+    bareName.reset();
+    bareName.bind(1, adi);
+    if (bareName.step()) sum += bareName.getInt(0);
+    bareName.reset();
+    f.name.bare += secondsSince(t);
+  }
+  std::printf("(checksum %lld)\n", sum);
+  return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,61 +155,21 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--searches")) searches = std::atoi(argv[++i]);
   }
   const fs::path folder = fs::temp_directory_path() / ("orv_browser_bench_" + std::to_string(std::random_device{}()));
-  fs::create_directories(folder);
-  {
-    auto db = std::move(db::Database::open(folder.string())).value();
-    db::createTables(*db, db::FolderKind::Company);
-    const auto t = Clock::now();
-    generate(*db, cards);
-    std::printf("%d cards generated in %.2f s\n", cards, secondsSince(t));
-
-    long long sum = 0;
-    assets::KartKaynagi source(*db);
-    const Pair openCode = timeOpen(*db, source, assets::KartSirasi::Kod, sum);
-    const Pair openName = timeOpen(*db, source, assets::KartSirasi::Ad, sum);
-
-    std::mt19937 rng(11);
-    Pair code, name;
-    auto bareCode = db->prepare("SELECT Ulas FROM Kart WHERE (Bolum, SabitKiymet) >= (?, ?) ORDER BY Bolum, SabitKiymet LIMIT 1");
-    auto bareName = db->prepare("SELECT Ulas FROM Kart WHERE Adi >= ? ORDER BY Adi LIMIT 1");
-    std::vector<std::pair<std::string, std::string>> codes;
-    std::vector<std::string> names;
-    for (int s = 0; s < searches; ++s) {
-      const int i = static_cast<int>(rng() % static_cast<unsigned>(cards));
-      codes.push_back({"0" + std::to_string(1 + i % 9), std::to_string(100000000 + i)});
-      names.push_back(std::string(kWords[rng() % 12]) + " " + std::to_string(rng() % 1000));
-    }
-    source.ac(assets::KartSirasi::Kod);
-    for (const auto& [bolum, kod] : codes) {
-      auto t = Clock::now();
-      sum += source.enYakinKod(bolum, kod);
-      code.ours += secondsSince(t);
-      t = Clock::now();
-      bareCode.reset();
-      bareCode.bind(1, bolum).bind(2, kod);
-      if (bareCode.step()) sum += bareCode.getInt(0);
-      bareCode.reset();  // ends the read, as the card source does
-      code.bare += secondsSince(t);
-    }
-    source.ac(assets::KartSirasi::Ad);
-    for (const auto& adi : names) {
-      auto t = Clock::now();
-      sum += source.enYakinAd(adi);
-      name.ours += secondsSince(t);
-      t = Clock::now();
-      bareName.reset();
-      bareName.bind(1, adi);
-      if (bareName.step()) sum += bareName.getInt(0);
-      bareName.reset();
-      name.bare += secondsSince(t);
-    }
-    std::printf("%d cards, %d searches of each order (search times are totals):\n", cards, searches);
-    bench::reportRatio("open in code order", openCode.ours, "bare ordered ids", openCode.bare, kTarget);
-    bench::reportRatio("open in name order", openName.ours, "bare ordered ids", openName.bare, kTarget);
-    bench::reportRatio("search by code", code.ours, "bare nearest key", code.bare, kTarget);
-    bench::reportRatio("search by name", name.ours, "bare nearest key", name.bare, kTarget);
-    std::printf("(checksum %lld)\n", sum);
-  }
+  const Figures sqlite = browse(*orv::bench::freshDatabase(folder, db::FolderKind::Company), cards, searches);
   fs::remove_all(folder);
+  std::printf("%d cards, %d searches of each order (search times are totals):\n", cards, searches);
+  ::bench::reportRatio("open in code order", sqlite.openCode.ours, "bare ordered ids", sqlite.openCode.bare, kTarget);
+  ::bench::reportRatio("open in name order", sqlite.openName.ours, "bare ordered ids", sqlite.openName.bare, kTarget);
+  ::bench::reportRatio("search by code", sqlite.code.ours, "bare nearest key", sqlite.code.bare, kTarget);
+  ::bench::reportRatio("search by name", sqlite.name.ours, "bare nearest key", sqlite.name.bare, kTarget);
+
+  orv::bench::BenchServer server;
+  if (!server.available()) return 0;
+  const Figures pg = browse(*orv::bench::freshDatabase(server.folder("company"), db::FolderKind::Company), cards, searches);
+  const double target = orv::bench::kServerTargetRatio;
+  ::bench::reportRatio("PostgreSQL: open, code order", pg.openCode.ours, "the same on SQLite", sqlite.openCode.ours, target);
+  ::bench::reportRatio("PostgreSQL: open, name order", pg.openName.ours, "the same on SQLite", sqlite.openName.ours, target);
+  ::bench::reportRatio("PostgreSQL: search by code", pg.code.ours, "the same on SQLite", sqlite.code.ours, target);
+  ::bench::reportRatio("PostgreSQL: search by name", pg.name.ours, "the same on SQLite", sqlite.name.ours, target);
   return 0;
 }

@@ -7,11 +7,14 @@
 // the same number of KartAmortisman rows into a fresh database with the plain SQLite C API:
 // one prepared statement, one transaction, the same journal and sync settings as the
 // programs' connections, and a cache that holds the whole transaction. Prints both times,
-// their ratio, the target (1.5), pass or miss, and the peak memory.
+// their ratio, the target (1.5), pass or miss, and the peak memory. Then the same extend runs
+// on PostgreSQL (ORV_TEST_PG_URI, or a throwaway cluster of tests/pg/cluster.sh; SQLite alone
+// without either) and its time is compared with SQLite's: the ratio must stay within 2.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <sqlite3.h>
@@ -103,6 +106,39 @@ double plainInsert(const fs::path& folder, long long rows) {
   return ok ? seconds : -1;
 }
 
+struct ExtendRun {
+  double seconds = -1;
+  long long cards = 0, rows = 0;
+  long memoryBefore = 0, memoryAfter = 0;
+};
+
+// Generates the cards in fresh company and parameter folders and extends every ledger.
+ExtendRun extendOn(const std::string& companyFolder, const std::string& parameterFolder,
+                   long long assets, int years) {
+  Session session;
+  session.company.name = "BENCH";
+  session.companyDb = freshDatabase(companyFolder, db::FolderKind::Company);
+  session.parameterDb = freshDatabase(parameterFolder, db::FolderKind::Parameter);
+  session.rights = {50};
+  session.values.depreciationYear = 2010 + years + 1;
+  generateCards(*session.companyDb, assets, years);
+  ExtendRun run;
+  run.memoryBefore = peakMemoryKiB();
+  const auto start = Clock::now();
+  depreciation::UzatmaSecenekleri options;
+  options.cardsPerTransaction = kCardsPerTransaction;
+  const Status s = depreciation::extendLedgers(session, options, [&](const auto&) { ++run.cards; });
+  const double seconds = secondsSince(start);
+  if (!s) {
+    std::fprintf(stderr, "%s\n", s.message().c_str());
+    return run;
+  }
+  run.seconds = seconds;
+  run.memoryAfter = peakMemoryKiB();
+  run.rows = countRows(*session.companyDb);
+  return run;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,40 +159,29 @@ int main(int argc, char** argv) {
     }
   }
   const fs::path dir =
-      fs::temp_directory_path() / ("orv-ledger-bench-" + std::to_string(std::rand()));
-  Session session;
-  session.company.name = "BENCH";
-  session.companyDb = freshDatabase(dir / "company", db::FolderKind::Company);
-  session.parameterDb = freshDatabase(dir / "param", db::FolderKind::Parameter);
-  session.rights = {50};
-  session.values.depreciationYear = 2010 + years + 1;
-  generateCards(*session.companyDb, assets, years);
-  const long memoryBefore = peakMemoryKiB();
-
-  auto start = Clock::now();
-  long long cards = 0;
-  depreciation::UzatmaSecenekleri options;
-  options.cardsPerTransaction = kCardsPerTransaction;
-  const Status s = depreciation::extendLedgers(session, options, [&](const auto&) { ++cards; });
-  const double extendSeconds = secondsSince(start);
-  if (!s) {
-    std::fprintf(stderr, "%s\n", s.message().c_str());
-    return 1;
-  }
-  const long memoryAfterExtend = peakMemoryKiB();
-  const long long rows = countRows(*session.companyDb);
-
-  const double insertSeconds = plainInsert(dir / "baseline", rows);
+      fs::temp_directory_path() / ("orv-ledger-bench-" + std::to_string(std::random_device{}()));
+  const ExtendRun sqlite = extendOn((dir / "company").string(), (dir / "param").string(), assets, years);
+  if (sqlite.seconds < 0) return 1;
+  const double insertSeconds = plainInsert(dir / "baseline", sqlite.rows);
 
   std::printf("assets: %lld (monthly, %d years), cards extended: %lld, ledger rows: %lld\n", assets,
-              years, cards, rows);
-  ::bench::reportRatio("ledger extend --all", extendSeconds, "plain C inserts, 1 tx", insertSeconds,
+              years, sqlite.cards, sqlite.rows);
+  ::bench::reportRatio("ledger extend --all", sqlite.seconds, "plain C inserts, 1 tx", insertSeconds,
                      1.5);
   std::printf(
       "peak memory: %ld KiB before extend, %ld KiB after extend (+%ld KiB), %ld KiB at end\n",
-      memoryBefore, memoryAfterExtend, memoryAfterExtend - memoryBefore, peakMemoryKiB());
-  session.companyDb.reset();
-  session.parameterDb.reset();
+      sqlite.memoryBefore, sqlite.memoryAfter, sqlite.memoryAfter - sqlite.memoryBefore, peakMemoryKiB());
   if (!keep) fs::remove_all(dir);
-  return 0;
+
+  orv::bench::BenchServer server;
+  if (server.available()) {
+    const ExtendRun pg = extendOn(server.folder("company"), server.folder("param"), assets, years);
+    if (pg.rows != sqlite.rows) {
+      std::printf("PostgreSQL wrote %lld ledger rows, SQLite %lld: MISS\n", pg.rows, sqlite.rows);
+      return 1;
+    }
+    ::bench::reportRatio("ledger extend --all, PostgreSQL", pg.seconds, "the same on SQLite", sqlite.seconds,
+                         orv::bench::kServerTargetRatio);
+  }
+  return 0;  // a miss is printed; ./dev bench goes on with the other benchmarks
 }

@@ -44,6 +44,15 @@ void readMaskAndWidth(AccountingLink& link) {
     link.voucherNumberWidth = value;
 }
 
+// The installation folder above the alias folder. A server address is cut at its last "/":
+// normalising it as a path would fold its "//".
+std::string installationOf(const std::string& aliasPath) {
+  if (!db::isServerAddress(aliasPath)) return fs::path(aliasPath).lexically_normal().parent_path().string();
+  std::string address = aliasPath;
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address.substr(0, address.rfind('/'));
+}
+
 }  // namespace
 
 std::string dataFolderOf(const std::string& root) { return (fs::path(root) / "Data").string(); }
@@ -68,7 +77,7 @@ AccountingLink resolveLink(const std::string& aliasPath, const std::string& link
   AccountingLink link;
   const std::string company = trim(linkedCompany);
   if (company.empty() || aliasPath.empty()) return link;
-  const std::string root = fs::path(aliasPath).lexically_normal().parent_path().string();
+  const std::string root = installationOf(aliasPath);
   const std::string companyFolder = companyFolderOf(root, company);
   if (!folderHasTable(sharedParameterFolderOf(root), "ParamAlt") ||
       !folderHasTable(companyFolder, "ParamAlt"))

@@ -341,6 +341,9 @@ std::string lowerAscii(std::string s) {
   return s;
 }
 
+// A literal of our own catalogue's names (never user text).
+std::string quoteLiteral(const std::string& text) { return "'" + text + "'"; }
+
 std::string serverType(const FieldDef& f) {
   switch (f.type) {
     case FieldType::AutoInc: return "BIGINT PRIMARY KEY";
@@ -364,20 +367,27 @@ const FieldDef* autoIncField(const TableDef& t) {
 }
 
 // On a server every table has a column rowid in the order of insertion, as SQLite's own:
-// the auto-increment field where there is one. Its sequence is numbered by a trigger that
-// also keeps it ahead of ids written explicitly.
+// the auto-increment field where there is one. Its sequence numbers the rows that leave the
+// field out (its default); the trigger numbers an explicit NULL and keeps the sequence ahead of
+// ids written explicitly. The trigger's condition spares the common insert the trigger call.
 std::vector<std::string> createServerTableSql(const TableDef& t) {
   std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdent(t.name) + " (";
-  for (const auto& f : t.fields) sql += quoteIdent(f.name) + " " + serverType(f) + ", ";
   const FieldDef* id = autoIncField(t);
-  if (!id) return {sql + "rowid BIGINT GENERATED ALWAYS AS IDENTITY)"};
+  if (!id) {
+    for (const auto& f : t.fields) sql += quoteIdent(f.name) + " " + serverType(f) + ", ";
+    return {sql + "rowid BIGINT GENERATED ALWAYS AS IDENTITY)"};
+  }
   const std::string column = lowerAscii(id->name);
   const std::string sequence = lowerAscii(t.name) + "_" + column + "_seq";
-  return {sql + "rowid BIGINT GENERATED ALWAYS AS (" + quoteIdent(id->name) + ") STORED)",
-          "CREATE SEQUENCE IF NOT EXISTS " + quoteIdent(sequence),
+  for (const auto& f : t.fields)
+    sql += quoteIdent(f.name) + " " + serverType(f) +
+           (&f == id ? " DEFAULT nextval(" + quoteLiteral(quoteIdent(sequence)) + ")" : "") + ", ";
+  return {"CREATE SEQUENCE IF NOT EXISTS " + quoteIdent(sequence),
+          sql + "rowid BIGINT GENERATED ALWAYS AS (" + quoteIdent(id->name) + ") STORED)",
           "CREATE OR REPLACE TRIGGER " + quoteIdent(lowerAscii(t.name) + "_autoinc") + " BEFORE INSERT ON " +
-              quoteIdent(t.name) + " FOR EACH ROW EXECUTE FUNCTION public.orv_autoinc('" + column + "', '" +
-              sequence + "')"};
+              quoteIdent(t.name) + " FOR EACH ROW WHEN (NEW." + quoteIdent(column) + " IS NULL OR NEW." +
+              quoteIdent(column) + " > COALESCE(pg_sequence_last_value(" + quoteLiteral(quoteIdent(sequence)) +
+              "), 0)) EXECUTE FUNCTION public.orv_autoinc('" + column + "', '" + sequence + "')"};
 }
 
 }  // namespace

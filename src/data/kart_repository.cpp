@@ -2,6 +2,8 @@
 // member each field names.
 #include "data/kart_repository.h"
 
+#include <algorithm>
+
 #include "common/turkish.h"
 #include "data/catalogue.h"
 
@@ -341,6 +343,44 @@ long long KartRepository::insertLedgerRow(const LedgerRow& row) {
   for (size_t i = 1; i < fields.size(); ++i) bindField(st, static_cast<int>(i), row, fields[i]);
   st.run();
   return db_.lastInsertId();
+}
+
+std::vector<long long> KartRepository::insertLedgerRows(const std::vector<LedgerRow>& rows) {
+  std::vector<long long> ids;
+  ids.reserve(rows.size());
+  if (db_.engine() == Engine::SQLite) {
+    for (const auto& row : rows) ids.push_back(insertLedgerRow(row));
+    return ids;
+  }
+  const auto& fields = ledgerFields();
+  const size_t width = fields.size() - 1;   // every field but Ulas
+  // A ledger of up to 128 rows (over ten years of months) in one statement: one statement per
+  // number of rows is prepared on the connection.
+  constexpr size_t kMostRows = 128;
+  for (size_t at = 0; at < rows.size();) {
+    const size_t n = std::min(kMostRows, rows.size() - at);
+    auto& st = stmt(insertLedgers_[n], [&] {
+      std::string sql = insertSql("KartAmortisman", fields);
+      for (size_t r = 1; r < n; ++r) {
+        std::string params;
+        for (size_t i = 1; i <= width; ++i) params += (i > 1 ? ", ?" : "?") + std::to_string(r * width + i);
+        sql += ", (" + params + ")";
+      }
+      return sql + " RETURNING \"Ulas\"";
+    });
+    for (size_t r = 0; r < n; ++r)
+      for (size_t i = 1; i <= width; ++i) bindField(st, static_cast<int>(r * width + i), rows[at + r], fields[i]);
+    // The ids are numbered in the order of the rows; sorting them keeps that order whatever
+    // order they come back in.
+    std::vector<long long> added;
+    while (st.step()) added.push_back(st.getInt(0));
+    st.reset();
+    if (added.size() != n) throw DbError("KartAmortisman tablosuna eklenen satırların numaraları okunamadı");
+    std::sort(added.begin(), added.end());
+    ids.insert(ids.end(), added.begin(), added.end());
+    at += n;
+  }
+  return ids;
 }
 
 bool KartRepository::updateLedgerRow(const LedgerRow& row) {

@@ -3,6 +3,7 @@
 // work over many cards prepares each statement once.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -114,6 +115,9 @@ class KartRepository {
   std::vector<LedgerRow> ledgerOf(long long ulasKart);  // in Tarih order (then Ulas)
   std::vector<long long> ledgerIdsOf(long long ulasKart);
   long long insertLedgerRow(const LedgerRow& row);
+  // Appends the rows and returns their Ulas, in the order of the rows. On a server up to 128
+  // rows go in one statement (a round trip saved per row); SQLite appends them one by one.
+  std::vector<long long> insertLedgerRows(const std::vector<LedgerRow>& rows);
   bool updateLedgerRow(const LedgerRow& row);  // by Ulas and UlasKart, marks untouched
   void deleteLedgerRow(long long ulas);
 
@@ -123,6 +127,7 @@ class KartRepository {
   Database& db_;
   std::optional<Statement> find_, findByCode_, insert_, update_, summary_, slice_, ledger_,
       ledgerIds_, insertLedger_, updateLedger_, deleteLedger_;
+  std::map<size_t, std::optional<Statement>> insertLedgers_;   // by the number of rows
 };
 
 }  // namespace orv::db

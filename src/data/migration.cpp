@@ -1,34 +1,92 @@
 // Copying every folder of an SQLite installation into the schemas of a server database.
 #include "data/migration.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "data/catalogue.h"
 #include "data/data_root.h"
 #include "data/database.h"
 #include "data/rows.h"
+#include "data/server_address.h"
 
 namespace orv::db {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct FolderPair {
   std::string from, to;
   FolderKind kind;
 };
 
+std::vector<std::string> companyNames(Database& data) {
+  std::vector<std::string> names;
+  auto st = data.prepare("SELECT Adi FROM FIRMA ORDER BY Ulas");
+  while (st.step())
+    if (!st.getText(0).empty()) names.push_back(st.getText(0));
+  return names;
+}
+
 std::vector<FolderPair> foldersOf(Database& root, const std::string& fromRoot, const std::string& toRoot) {
   std::vector<FolderPair> out = {{fromRoot, toRoot, FolderKind::Root},
                                  {templateFolder(fromRoot), templateFolder(toRoot), FolderKind::Company},
                                  {sharedParameterFolder(fromRoot), sharedParameterFolder(toRoot), FolderKind::Parameter}};
-  auto st = root.prepare("SELECT Adi FROM FIRMA ORDER BY Ulas");
-  while (st.step()) {
-    const std::string name = st.getText(0);
-    if (name.empty()) continue;
+  for (const std::string& name : companyNames(root)) {
     if (!Database::existsIn(companyFolderOf(fromRoot, name)))
       throw DbError("FIRMA tablosundaki firmanın klasörü yok: " + companyFolderOf(fromRoot, name));
     out.push_back({companyFolderOf(fromRoot, name), companyFolderOf(toRoot, name), FolderKind::Company});
   }
   return out;
+}
+
+// The year folders of an accounting company: four-digit folders holding a database.
+std::vector<std::string> yearFoldersIn(const std::string& companyFolder) {
+  std::vector<std::string> years;
+  const auto isDigit = [](unsigned char c) { return std::isdigit(c) != 0; };
+  for (const auto& entry : fs::directory_iterator(companyFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name.size() == 4 && std::all_of(name.begin(), name.end(), isDigit) &&
+        Database::existsIn(entry.path().string()))
+      years.push_back(name);
+  }
+  std::sort(years.begin(), years.end());
+  return years;
+}
+
+// The accounting program's layout: FROM/Data lists its companies, FROM/Data/Parametre holds the
+// shared parameters, FROM/<company> a company's own and FROM/<company>/<yyyy> its years.
+void addAccountingFolders(const std::string& from, const std::string& to, std::vector<FolderPair>& out) {
+  const std::string data = (fs::path(from) / "Data").string(), toData = serverChildFolder(to, "Data");
+  auto dataDb = Database::open(data, Database::Mode::MustExist);
+  if (!dataDb || !dataDb.value()->hasTable("FIRMA"))
+    throw DbError("Muhasebe programının firma listesi bulunamadı: " + data);
+  out.push_back({data, toData, FolderKind::AccountingData});
+  const std::string parameters = (fs::path(data) / "Parametre").string();
+  if (Database::existsIn(parameters))
+    out.push_back({parameters, serverChildFolder(toData, "Parametre"), FolderKind::AccountingParameter});
+  for (const std::string& name : companyNames(**dataDb)) {
+    const std::string company = (fs::path(from) / name).string(), toCompany = serverChildFolder(to, name);
+    if (!Database::existsIn(company)) throw DbError("Muhasebe firmasının klasörü yok: " + company);
+    out.push_back({company, toCompany, FolderKind::AccountingParameter});
+    for (const std::string& year : yearFoldersIn(company))
+      out.push_back({(fs::path(company) / year).string(), serverChildFolder(toCompany, year), FolderKind::AccountingYear});
+  }
+}
+
+// The accounting installation's place on the server: beside the new root, under its own name.
+Result<std::string> accountingTarget(const std::string& fromAccounting, const std::string& toRoot) {
+  fs::path folder = fs::path(fromAccounting).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  const std::string name = folder.filename().string();
+  const auto root = parseServerAddress(toRoot);
+  std::string lowered = name;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.empty() || !root || root->schema == lowered)
+    return Result<std::string>::error("Muhasebe klasörü kök veri klasörüyle aynı adı taşıyamaz: " + fromAccounting);
+  return serverSiblingFolder(toRoot, name);
 }
 
 void bindFrom(Statement& to, int index, const Statement& from, int column) {
@@ -79,6 +137,7 @@ void copyFolder(const FolderPair& pair, Database& targetRoot, MigrationReport& r
   auto to = Database::openBeside(targetRoot, pair.to);
   if (!to) throw DbError(to.message());
   for (const auto& t : allTables()) {
+    // A company folder also holds the parameter tables of its own.
     const bool belongs = t.folder == pair.kind || (pair.kind == FolderKind::Company && t.folder == FolderKind::Parameter);
     if (!belongs || !from.value()->hasTable(t.name) || to.value()->hasTable(t.name)) continue;
     report.rows += copyTable(**from, **to, t);
@@ -90,10 +149,17 @@ void copyFolder(const FolderPair& pair, Database& targetRoot, MigrationReport& r
 
 }  // namespace
 
-Result<MigrationReport> migrateToServer(const std::string& fromRoot, const std::string& toRoot, Prompter& prompter) {
+Result<MigrationReport> migrateToServer(const std::string& fromRoot, const std::string& toRoot, Prompter& prompter,
+                                        const std::string& fromAccounting) {
   using R = Result<MigrationReport>;
   if (!isServerAddress(toRoot)) return R::error("Hedef bir veritabanı sunucusu adresi olmalı (postgresql://...): " + toRoot);
   if (!isDataRoot(fromRoot)) return R::error("Kaynak bir veri kökü değil: " + fromRoot);
+  std::string toAccounting;
+  if (!fromAccounting.empty()) {
+    auto target = accountingTarget(fromAccounting, toRoot);
+    if (!target) return R::error(target.message() + " Hiçbir şey yazılmadı.");
+    toAccounting = *target;
+  }
   auto source = Database::open(fromRoot, Database::Mode::MustExist);
   if (!source) return R::error(source.message());
   auto target = Database::open(toRoot);
@@ -101,9 +167,16 @@ Result<MigrationReport> migrateToServer(const std::string& fromRoot, const std::
   if (target.value()->hasTable("FIRMA"))
     return R::error("Hedefte zaten bir veri kökü var: " + toRoot + ". Hiçbir şey yazılmadı.");
   MigrationReport report;
+  if (!toAccounting.empty()) {
+    report.accountingData = serverChildFolder(toAccounting, "Data");
+    if (Database::existsIn(report.accountingData))
+      return R::error("Hedefte zaten muhasebe klasörleri var: " + report.accountingData + ". Hiçbir şey yazılmadı.");
+  }
   try {
     Transaction tx(**target);
-    for (const auto& pair : foldersOf(**source, fromRoot, toRoot)) copyFolder(pair, **target, report, prompter);
+    auto folders = foldersOf(**source, fromRoot, toRoot);
+    if (!toAccounting.empty()) addAccountingFolders(fromAccounting, toAccounting, folders);
+    for (const auto& pair : folders) copyFolder(pair, **target, report, prompter);
     tx.commit();
   } catch (const std::exception& e) {
     return R::error("Aktarım yapılamadı (" + std::string(e.what()) + "). Hedefe hiçbir şey yazılmadı.");

@@ -3,6 +3,7 @@
 // another is a savepoint. Errors name the server and never its password.
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -203,9 +204,11 @@ class PgStatement final : public StatementImpl {
   // "? * 2" stays a double.
   void bindInt(int i, long long v) override { set(i, std::to_string(v), 0); }
   void bindDouble(int i, double v) override {
+    // The shortest text that reads back as the same double (printf's "%.17g" cost a ledger
+    // extend a tenth of its time).
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    set(i, std::string(text), kFloat8);
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    set(i, std::string(text, end), kFloat8);
   }
   void bindText(int i, std::string_view v) override { set(i, std::string(v), 0); }
 

@@ -62,15 +62,31 @@ std::string orderBy(const std::vector<std::string>& fields) {
   return s;
 }
 
-// "f1" IS ?1 AND "f2" IS ?2 ... (IS: a blank criterion matches the stored NULL).
+// A criterion that matches the stored NULL: blank text, the zero date, no value.
+bool isBlank(const Value& v) {
+  if (std::holds_alternative<std::monostate>(v)) return true;
+  if (const auto* s = std::get_if<std::string>(&v)) return s->empty();
+  if (const auto* d = std::get_if<Date>(&v)) return d->isNull();
+  return false;
+}
+
+// "f1" = ?1 AND "f2" IS NULL ...: exact values compare with "=", which an index serves on
+// both engines (the null-safe "IS ?" is IS NOT DISTINCT FROM on a server, which no index
+// serves); a blank criterion matches the stored NULL and takes no parameter.
 std::string whereClause(const Row& criteria, int firstParam) {
   std::string s;
   int n = firstParam;
   for (const auto& [name, v] : criteria.fields()) {
-    (void)v;
-    s += (s.empty() ? "" : " AND ") + quoteIdent(name) + " IS ?" + std::to_string(n++);
+    s += (s.empty() ? "" : " AND ") + quoteIdent(name);
+    s += isBlank(v) ? std::string(" IS NULL") : " = ?" + std::to_string(n++);
   }
   return s.empty() ? "1 = 1" : s;
+}
+
+// Binds the criteria of whereClause from parameter FIRST on.
+void bindCriteria(Statement& st, const Row& criteria, int first) {
+  for (const auto& [name, v] : criteria.fields())
+    if (!isBlank(v)) bindValue(st, first++, v);
 }
 
 std::string selectSql(const TableDef& t) { return "SELECT * FROM " + quoteIdent(t.name); }
@@ -244,7 +260,7 @@ Result<int> updateRows(Database& db, const TableDef& t, const Row& where, const 
     Statement st = db.prepare("UPDATE " + quoteIdent(t.name) + " SET " + set + " WHERE " + whereClause(where, n));
     int i = 1;
     for (const auto& [name, v] : values.fields()) bindValue(st, i++, v);
-    for (const auto& [name, v] : where.fields()) bindValue(st, i++, v);
+    bindCriteria(st, where, i);
     st.run();
     return db.changes();
   } catch (const DbError& e) {
@@ -257,8 +273,7 @@ Result<int> deleteRows(Database& db, const TableDef& t, const Row& where) {
   if (Status s = checkRow(t, where); !s) return s;
   try {
     Statement st = db.prepare("DELETE FROM " + quoteIdent(t.name) + " WHERE " + whereClause(where, 1));
-    int i = 1;
-    for (const auto& [name, v] : where.fields()) bindValue(st, i++, v);
+    bindCriteria(st, where, 1);
     st.run();
     return db.changes();
   } catch (const DbError& e) {
@@ -305,8 +320,7 @@ std::vector<Row> selectRange(Database& db, const TableDef& t, const std::vector<
 
 std::optional<Row> locate(Database& db, const TableDef& t, const Row& criteria) {
   Statement st = db.prepare(selectSql(t) + " WHERE " + whereClause(criteria, 1) + " ORDER BY rowid LIMIT 1");
-  int i = 1;
-  for (const auto& [name, v] : criteria.fields()) bindValue(st, i++, v);
+  bindCriteria(st, criteria, 1);
   if (!st.step()) return std::nullopt;
   return readRow(st, &t);
 }
@@ -315,15 +329,13 @@ std::vector<Row> selectWhere(Database& db, const TableDef& t, const Row& criteri
                              const std::vector<std::string>& order) {
   Statement st = db.prepare(selectSql(t) + " WHERE " + whereClause(criteria, 1) + " ORDER BY " +
                             (order.empty() ? std::string("rowid") : orderBy(order)));
-  int i = 1;
-  for (const auto& [name, v] : criteria.fields()) bindValue(st, i++, v);
+  bindCriteria(st, criteria, 1);
   return collect(st, t);
 }
 
 long long countRows(Database& db, const TableDef& t, const Row& criteria) {
   Statement st = db.prepare("SELECT COUNT(*) FROM " + quoteIdent(t.name) + " WHERE " + whereClause(criteria, 1));
-  int i = 1;
-  for (const auto& [name, v] : criteria.fields()) bindValue(st, i++, v);
+  bindCriteria(st, criteria, 1);
   st.step();
   return st.getInt(0);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <unordered_set>
+#include <vector>
 
 namespace orv::depreciation {
 
@@ -103,11 +104,17 @@ void defterYaz(db::KartRepository& repo, CalismaDefteri& defter) {
     if (s.kayitUlas != 0) kalan.insert(s.kayitUlas);
   for (long long ulas : repo.ledgerIdsOf(defter.ulasKart))
     if (!kalan.count(ulas)) repo.deleteLedgerRow(ulas);
+  std::vector<DefterSatiri*> added;
+  std::vector<db::LedgerRow> addedRows;
   for (auto& s : defter.satirlar) {
     const db::LedgerRow row = toStoredRow(s, defter.ulasKart);
     // A stored row deleted meanwhile by someone else is written again as a new row.
-    if (s.kayitUlas == 0 || !repo.updateLedgerRow(row)) s.kayitUlas = repo.insertLedgerRow(row);
+    if (s.kayitUlas != 0 && repo.updateLedgerRow(row)) continue;
+    added.push_back(&s);
+    addedRows.push_back(row);
   }
+  const std::vector<long long> ids = repo.insertLedgerRows(addedRows);   // together: fewer round trips
+  for (size_t i = 0; i < ids.size(); ++i) added[i]->kayitUlas = ids[i];
 }
 
 Status DefterKaydet(db::Database& db, CalismaDefteri& defter) {

@@ -4,7 +4,9 @@
 
 #include "accounting/folders.h"
 #include "accounting_fixture.h"
+#include "data/migration.h"
 #include "data/parameters.h"
+#include "fixtures/engine_folder.h"
 
 using namespace orv;
 using namespace orv::accounting;
@@ -45,6 +47,24 @@ TEST_F(AccountingLinkTest, ACompanyWithItsOwnParametersReadsThemFromItsFolder) {
   EXPECT_EQ(s.accounting.parameterFolder, company());
   EXPECT_EQ(s.accounting.accountMask, "99.99");
   EXPECT_EQ(s.accounting.voucherNumberWidth, 6);  // not a number
+}
+
+// An installation moved onto a server (skipped without ORV_TEST_PG_URI): the alias names the
+// address of its Data folder, and the link finds the company and its year there.
+TEST_F(AccountingLinkTest, AnInstallationOnAServerIsLinkedThroughItsAddress) {
+  test::EngineFolder server(db::Engine::PostgreSQL);
+  if (!server.available()) GTEST_SKIP() << "ORV_TEST_PG_URI yok";
+  SilentPrompter quiet;
+  const auto moved = db::migrateToServer(acc.root.root(), server.sub("DATA"), quiet, acc.installation());
+  ASSERT_TRUE(moved.isOk()) << moved.message();
+  const AccountingLink link = resolveLink(moved->accountingData, "MUH");
+  ASSERT_TRUE(link.linked()) << moved->accountingData;
+  EXPECT_EQ(link.root, server.sub("MUHKUR"));
+  const auto year = openYear(link, test::AccountingRoot::kYear);
+  ASSERT_TRUE(year.isOk()) << year.message();
+  auto st = (*year)->prepare("SELECT COUNT(*) FROM HESAP");
+  ASSERT_TRUE(st.step());
+  EXPECT_GE(st.getInt(0), static_cast<long long>(test::demoAccounts().size()));
 }
 
 TEST_F(AccountingLinkTest, AMissingParameterFileOrCompanyNameMeansNoLink) {

@@ -107,5 +107,23 @@ TEST_P(RowsTest, UpdateAndDeleteTouchOnlyMatchingRows) {
   EXPECT_FALSE(deleteRows(*db, kart, Row{}).isOk());
 }
 
+// Blank criteria (stored as NULL) between exact ones: each matches the stored blank, and the
+// values after it still meet their own fields.
+TEST_P(RowsTest, BlankCriteriaAmongExactOnesMatchTheStoredBlank) {
+  addCard("A", "1", "Masa");
+  addCard("A", "2");
+  addCard("B", "2");
+  const Row blankName{{"Bolum", "A"}, {"Adi", ""}, {"Alis_Tarihi", Date()}, {"SabitKiymet", "2"}};
+  EXPECT_EQ(codeOf(locate(*db, kart, blankName)), "A/2");
+  EXPECT_EQ(selectWhere(*db, kart, Row{{"Adi", ""}}, {"Bolum"}).size(), 2u);
+  EXPECT_EQ(countRows(*db, kart, Row{{"Adi", ""}, {"SabitKiymet", "2"}}), 2);
+  auto changed = updateRows(*db, kart, blankName, Row{{"Adi", "Dolap"}, {"Aciklama", ""}});
+  ASSERT_TRUE(changed.isOk()) << changed.message();
+  EXPECT_EQ(changed.value(), 1);
+  EXPECT_EQ(countRows(*db, kart, Row{{"Adi", "Dolap"}, {"Bolum", "A"}}), 1);
+  EXPECT_EQ(deleteRows(*db, kart, Row{{"Adi", ""}, {"Bolum", "B"}}).value(), 1);
+  EXPECT_EQ(countRows(*db, kart), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, RowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return test::engineName(info.param); });

@@ -3,6 +3,8 @@
 # run by an unprivileged user (nobody when started as root).
 #   eval "$(tests/pg/cluster.sh start)"   exports ORV_TEST_PG_URI and ORV_TEST_PG_DIR
 #   tests/pg/cluster.sh stop              stops it and removes the folder ($ORV_TEST_PG_DIR)
+#   tests/pg/cluster.sh stop-now DIR      stops the server at once, as a crash would (pg_ctl -m immediate)
+#   tests/pg/cluster.sh start-again DIR   starts it again on its port after stop-now
 set -euo pipefail
 
 bindir="$(pg_config --bindir 2>/dev/null || true)"
@@ -15,6 +17,12 @@ as_owner() {
 
 port_is_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+server_options() { echo "-p $1 -k $2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200"; }
+
+run_server() {
+  as_owner "$bindir/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 -o "$(server_options "$2" "$1")" start >/dev/null
+}
+
 start() {
   local dir port
   dir="$(mktemp -d /tmp/orv-pg.XXXXXX)"
@@ -25,9 +33,8 @@ start() {
   for _ in $(seq 1 20); do
     port=$(( 20000 + RANDOM % 40000 ))
     port_is_free "$port" || continue
-    if as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-         -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" \
-         start >/dev/null; then
+    if run_server "$dir" "$port"; then
+      echo "$port" >"$dir/port"
       as_owner "$bindir/createdb" -h 127.0.0.1 -p "$port" -U orvtest orvtest
       echo "export ORV_TEST_PG_DIR=$dir ORV_TEST_PG_URI=postgresql://orvtest@127.0.0.1:$port/orvtest"
       return 0
@@ -44,8 +51,14 @@ stop() {
   rm -rf "$dir"
 }
 
+stop_now() {
+  as_owner "$bindir/pg_ctl" -D "$1/data" -m immediate -w stop >/dev/null
+}
+
 case "${1:-}" in
   start) start ;;
   stop) stop "${2:-}" ;;
-  *) echo "Kullanım: tests/pg/cluster.sh start | stop [KLASÖR]" >&2; exit 2 ;;
+  stop-now) stop_now "${2:?}" ;;
+  start-again) run_server "${2:?}" "$(cat "${2:?}/port")" ;;
+  *) echo "Kullanım: tests/pg/cluster.sh start | stop [KLASÖR] | stop-now KLASÖR | start-again KLASÖR" >&2; exit 2 ;;
 esac
