@@ -6,6 +6,7 @@
 
 #include "common/turkish.h"
 #include "data/catalogue.h"
+#include "data/data_root.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,7 @@ bool isMonth(const std::string& v) {
 }  // namespace
 
 std::string companyFolder(const std::string& root, const std::string& name) {
+  if (db::isServerAddress(root)) return db::companyFolderOf(root, name);
   fs::path r = fs::path(root).lexically_normal();
   if (!r.has_filename()) r = r.parent_path();  // "…/DATA/" names DATA too
   return (r.parent_path() / name).string();

@@ -73,6 +73,12 @@ std::string stagingFolder(const std::string& folder) {
                              std::to_string(rd()))).string();
 }
 
+// A company folder on disk, or its schema on a server.
+bool folderExists(const std::string& folder) {
+  std::error_code ec;
+  return db::isServerAddress(folder) ? db::Database::existsIn(folder) : fs::exists(folder, ec);
+}
+
 bool nameTaken(db::Database& rootDb, const std::string& name, long long exceptUlas) {
   auto st = rootDb.prepare("SELECT COUNT(*) FROM FIRMA WHERE TR_UPPER(Adi) = TR_UPPER(?) "
                            "AND Ulas <> ?");
@@ -212,6 +218,7 @@ bool isCompleteCompanyFolder(const std::string& folder) {
 }
 
 Status makeCompanyFolder(const std::string& root, const std::string& folder) {
+  if (db::isServerAddress(root)) return makeServerCompanyFolder(root, folder);
   const std::string templ = (fs::path(root) / kTemplateFolder).string();
   const std::string params = (fs::path(root) / kParameterFolder).string();
   if (!db::Database::existsIn(templ))
@@ -265,7 +272,7 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
     auto prepared = prepareNewFolder(ctx.root, folder, prompter);
     if (!prepared) return prepared.status();
     created = *prepared;
-  } else if (!fs::exists(folder, ec)) {  // a saved card whose folder has gone is made again
+  } else if (!folderExists(folder)) {  // a saved card whose folder has gone is made again
     if (Status s = makeCompanyFolder(ctx.root, folder); !s) {
       rename.undo();
       return s;
@@ -276,7 +283,8 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
     if (isNew) row.ulas = 0;
     writeRow(ctx.rootDb, row);
   } catch (const db::DbError&) {
-    if (created) fs::remove_all(folder, ec);
+    if (created && db::isServerAddress(folder)) removeServerCompanyFolder(folder);
+    else if (created) fs::remove_all(folder, ec);
     rename.undo();
     return Status::error("Firma bilgileri saklanamadı...");
   }
