@@ -209,6 +209,7 @@ TEST_P(Engines, IntegrityCheckOfAFolderPasses) {
   const IntegrityReport report = checkFolderDatabase(folder.str());
   EXPECT_EQ(report.code, kCheckFine);
   EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(report.note, GetParam() == Engine::SQLite ? "" : serverCheckNote(folder.str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Engines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
