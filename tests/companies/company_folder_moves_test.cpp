@@ -8,6 +8,7 @@
 #include "companies/companies.h"
 #include "companies/trash.h"
 #include "data/catalogue.h"
+#include "data/file_lock.h"
 #include "data/migration.h"
 #include "fixtures/data_root.h"
 #include "fixtures/engine_folder.h"
@@ -127,6 +128,22 @@ TEST_P(CompanyMoves, ActiveCompanyIsNeitherRenamedNorDeleted) {
   EXPECT_FALSE(deleteCompany(c, "Abc", prompter));
   EXPECT_TRUE(exists("Abc"));
   EXPECT_TRUE(registered("Abc"));
+}
+
+TEST_P(CompanyMoves, CompanyActiveInAnotherInstanceIsNeitherRenamedNorDeleted) {
+  auto other = HeldFileLock::hold(folderOf("Abc"), kActiveMarkerPrefix);  // that instance's marker
+  ASSERT_TRUE(other);
+  auto r = rename("Abc", "Xyz");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.message(), "Bu Firma Başka Bir Programda Aktif Olarak Kullanılıyor! Firmanın İsmi Değiştirilemez.");
+  auto c = ctx();
+  auto d = deleteCompany(c, "Abc", prompter);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.message(), "Bu Firma Başka Bir Programda Aktif Olarak Kullanılıyor! Firma Silinemez.");
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Abc")));
+  EXPECT_TRUE(registered("Abc"));
+  other.reset();  // that instance ends
+  EXPECT_TRUE(rename("Abc", "Xyz"));
 }
 
 TEST_P(CompanyMoves, DeleteMovesTheFolderIntoTheTrashAndARepeatedNameGetsANumber) {
