@@ -102,7 +102,7 @@ CevrimCiktisi ytlCevir(const std::vector<std::string>& args) {
     auto kayit = d.prepare(
         "INSERT INTO kok.\"CevrimIslemi\" (\"Id\", \"Tipi\", \"Klasor\", \"Baslangic\", \"Yedek\","
         " \"Bitis\") SELECT COALESCE(MAX(\"Id\"), 0) + 1, ?1, ?2, ?3, ?4, ?5 FROM kok.\"CevrimIslemi\"");
-    kayit.bind(1, kCevrimTipi).bind(2, klasor).bind(3, baslangic).bind(4, out.yedek);
+    kayit.bind(1, kCevrimTipi).bind(2, klasor).bind(3, baslangic).bind(4, true);  // Yedek: a logical
     kayit.bind(5, DateTime::now().iso());
     kayit.run();
     tx.commit();
