@@ -197,14 +197,15 @@ Status activateAndHoldCompany(Session& session, const std::string& companyName, 
   auto folders = companyFolders(*session.rootDb, session.rootFolder, companyName);
   if (!folders) return folders.status();
   std::error_code ec;
-  if (!std::filesystem::is_directory(folders->company, ec))
-    return Status::error("Firma klasörü bulunamadı: " + folders->company);
+  const bool folderFound = db::isServerAddress(folders->company) ? db::Database::existsIn(folders->company)
+                                                                 : std::filesystem::is_directory(folders->company, ec);
+  if (!folderFound) return Status::error("Firma klasörü bulunamadı: " + folders->company);
   auto marker = HeldFileLock::hold(folders->company, companies::kActiveMarkerPrefix);
   if (!marker)
     return Status::error("Firma klasörüne etkin firma işareti konulamadı (yazma izni var mı?): " +
                          folders->company);
   if (Status s = activateCompany(session, companyName, prompter); !s) return s;
-  if (!std::filesystem::exists(marker->path(), ec) || session.values.companyFolder != folders->company)
+  if (!marker->present() || session.values.companyFolder != folders->company)
     return Status::error("Firma bu sırada başka bir programda taşındı: " + companyName);
   session.companyMarker = std::move(marker);
   return Status::ok();

@@ -106,6 +106,9 @@ Result<bool> deleteCompany(CompanyContext& ctx, const std::string& loadedName,
 // renamed into place, so an interrupted run leaves no half folder under the name. FOLDER
 // must not exist yet (an empty folder is replaced).
 Status makeCompanyFolder(const std::string& root, const std::string& folder);
+// The same on a database server: the schema made and filled in one transaction
+// (company_server_create.cpp); a schema that already holds tables is refused.
+Status makeServerCompanyFolder(const std::string& root, const std::string& folder);
 
 // Renames a company folder; true when it then exists at TO and no longer at FROM.
 bool moveCompanyFolder(const std::string& from, const std::string& to);

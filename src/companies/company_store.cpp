@@ -229,6 +229,7 @@ bool isCompleteCompanyFolder(const std::string& folder) {
 }
 
 Status makeCompanyFolder(const std::string& root, const std::string& folder) {
+  if (db::isServerAddress(root)) return makeServerCompanyFolder(root, folder);
   const std::string templ = (fs::path(root) / kTemplateFolder).string();
   const std::string params = (fs::path(root) / kParameterFolder).string();
   if (!db::Database::existsIn(templ))

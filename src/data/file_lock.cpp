@@ -1,9 +1,13 @@
-// The one platform file for file locks: flock on POSIX systems, LockFileEx on Windows.
+// The one platform file for file locks: flock on POSIX systems, LockFileEx on Windows. A folder
+// on a database server holds its markers on the server (server_markers.cpp).
 #include "data/file_lock.h"
 
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include "data/database.h"
+#include "data/server_markers.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -74,10 +78,21 @@ bool stillNamed(long long handle, const std::string& path) {
 }
 #endif
 
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 }  // namespace
+
+HeldFileLock::HeldFileLock(std::string path, long long handle, std::unique_ptr<ServerMarker> server)
+    : path_(std::move(path)), handle_(handle), server_(std::move(server)) {}
 
 std::unique_ptr<HeldFileLock> HeldFileLock::hold(const std::string& folder,
                                                  const std::string& prefix) {
+  if (db::isServerAddress(folder)) {
+    const std::string name = uniqueName(prefix);
+    auto marker = ServerMarker::hold(folder, name);
+    if (!marker) return nullptr;
+    return std::unique_ptr<HeldFileLock>(new HeldFileLock(folder + "/" + name, -1, std::move(marker)));
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -91,9 +106,15 @@ std::unique_ptr<HeldFileLock> HeldFileLock::hold(const std::string& folder,
 }
 
 HeldFileLock::~HeldFileLock() {
+  if (server_) return;   // the server marker ends with its member
   std::error_code ec;
   fs::remove(path_, ec);  // removed while still locked, so no checker takes it for stale
   unlockClose(handle_);
+}
+
+bool HeldFileLock::present() const {
+  std::error_code ec;
+  return server_ ? server_->present() : fs::exists(path_, ec);
 }
 
 int liveMarkers(const std::string& folder, const std::string& prefix, const HeldFileLock* except) {
@@ -102,6 +123,8 @@ int liveMarkers(const std::string& folder, const std::string& prefix, const Held
 
 int sweepMarkers(const std::string& folder, const std::string& prefix, const HeldFileLock* except,
                  const std::function<bool(const std::string&)>& stale) {
+  if (db::isServerAddress(folder))
+    return sweepServerMarkers(folder, prefix, except ? nameOf(except->path()) : "", stale);
   std::error_code ec;
   int live = 0;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -2,6 +2,8 @@
 // system frees the lock when the process ends in any way, so a marker that can be locked by
 // someone else belongs to a process that is gone. Two uses: the running instances of one
 // workstation, and the company that an instance has active (a file in the company folder).
+// For a folder on a database server the marker is a row with a lock of the server instead
+// (data/server_markers.h), with the same meaning.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,8 @@
 #include <string>
 
 namespace orv {
+
+class ServerMarker;
 
 class HeldFileLock {
  public:
@@ -18,11 +22,14 @@ class HeldFileLock {
   HeldFileLock(const HeldFileLock&) = delete;
   HeldFileLock& operator=(const HeldFileLock&) = delete;
   const std::string& path() const { return path_; }
+  // Whether the marker is still where it was made: a folder moved meanwhile takes it along.
+  bool present() const;
 
  private:
-  HeldFileLock(std::string path, long long handle) : path_(std::move(path)), handle_(handle) {}
+  HeldFileLock(std::string path, long long handle, std::unique_ptr<ServerMarker> server = nullptr);
   std::string path_;
   long long handle_;
+  std::unique_ptr<ServerMarker> server_;
 };
 
 // Counts the markers PREFIX*.lock in FOLDER held by live holders other than EXCEPT (may be

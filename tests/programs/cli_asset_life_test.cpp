@@ -13,9 +13,10 @@ using namespace orv;
 
 namespace {
 
-class CliAssetLife : public ::testing::Test {
+class CliAssetLife : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
 #ifdef _WIN32
     GTEST_SKIP() << "child processes are started on POSIX only";
 #endif
@@ -48,12 +49,12 @@ class CliAssetLife : public ::testing::Test {
     return db::KartRepository(*company_).findByCode(bolum, kod);
   }
 
-  test::TempDataRoot root_;
+  test::TempDataRoot root_{GetParam()};
   std::unique_ptr<db::Database> company_;
   long long old_ = 0;
 };
 
-TEST_F(CliAssetLife, TransferThenCancelBothMarks) {
+TEST_P(CliAssetLife, TransferThenCancelBothMarks) {
   auto r = cli({"asset", "transfer", "01/001.002.003", "--to", "02/005.000.001", "--date", "2007-03-15"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("02/005.000.001 koduna transfer edildi"), std::string::npos) << r.out;
@@ -82,7 +83,7 @@ TEST_F(CliAssetLife, TransferThenCancelBothMarks) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
-TEST_F(CliAssetLife, ExitStoresEveryGivenFieldWithItsVat) {
+TEST_P(CliAssetLife, ExitStoresEveryGivenFieldWithItsVat) {
   auto r = cli({"asset", "exit", "01/001002003", "--date", "2008-06-30", "--type", "1", "--amount", "2500.5",
                 "--vat-rate", "18", "--customer", "Yılmaz Ticaret", "--invoice", "A/0004567", "--payment", "1",
                 "--note", "Hurda"});
@@ -105,7 +106,7 @@ TEST_F(CliAssetLife, ExitStoresEveryGivenFieldWithItsVat) {
   EXPECT_NE(r.err.find("Bu Sabit Kıymet Satılmıştır!"), std::string::npos) << r.err;
 }
 
-TEST_F(CliAssetLife, CopyGoesOnPastATakenCodeAndFailsWithTheList) {
+TEST_P(CliAssetLife, CopyGoesOnPastATakenCodeAndFailsWithTheList) {
   db::KartRow taken;
   taken.Bolum = "01";
   taken.SabitKiymet = "001002005";
@@ -120,7 +121,7 @@ TEST_F(CliAssetLife, CopyGoesOnPastATakenCodeAndFailsWithTheList) {
   EXPECT_EQ(card("01", "001002005")->Adi, "Masa");
 }
 
-TEST_F(CliAssetLife, BadInputIsRefusedInTurkishAndWritesNothing) {
+TEST_P(CliAssetLife, BadInputIsRefusedInTurkishAndWritesNothing) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -149,5 +150,8 @@ TEST_F(CliAssetLife, BadInputIsRefusedInTurkishAndWritesNothing) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Both, CliAssetLife, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 #endif

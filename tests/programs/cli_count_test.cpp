@@ -25,9 +25,10 @@ struct CliRun {
   std::string out, err;
 };
 
-class CliCount : public ::testing::Test {
+class CliCount : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     root_.addCompany("ORNEKAS");
     auto db = root_.openRoot();
     ASSERT_TRUE(orv::users::addAdministrator(*db, {"ali", "Ali Veli", "gizli"}));
@@ -70,12 +71,12 @@ class CliCount : public ::testing::Test {
     return "\"" + path + "\"";
   }
 
-  orv::test::TempDataRoot root_;
+  orv::test::TempDataRoot root_{GetParam()};
 };
 
 }  // namespace
 
-TEST_F(CliCount, AScannerFileTicksItsCodesAndTheCloseWritesTheCards) {
+TEST_P(CliCount, AScannerFileTicksItsCodesAndTheCloseWritesTheCards) {
   const long long desk = addCard("01", "100001", "Masa");
   const long long car = addCard("02", "AB0002", "Araç");
   const long long shelf = addCard("02", "100003", "Raf");
@@ -120,8 +121,11 @@ TEST_F(CliCount, AScannerFileTicksItsCodesAndTheCloseWritesTheCards) {
   EXPECT_TRUE(countDate(shelf).isNull());
 }
 
-TEST_F(CliCount, AMissingCountOrABadDateIsRefused) {
+TEST_P(CliCount, AMissingCountOrABadDateIsRefused) {
   EXPECT_EQ(cli({"count", "export", "--company", "ORNEKAS", "--date", "2005-01-01"}).code, 1);
   EXPECT_EQ(cli({"count", "create", "--company", "ORNEKAS", "--date", "31.12.2005"}).code, 1);
   EXPECT_EQ(cli({"count", "scan", "--company", "ORNEKAS", "--date", "2005-01-01"}).code, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliCount, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });

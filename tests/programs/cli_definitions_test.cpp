@@ -13,9 +13,10 @@ using namespace orv;
 
 namespace {
 
-class CliDefinitions : public ::testing::Test {
+class CliDefinitions : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(data);
 #ifdef _WIN32
     GTEST_SKIP() << "child processes are started on POSIX only";
 #endif
@@ -30,12 +31,12 @@ class CliDefinitions : public ::testing::Test {
     return test::runProcess(argv, {}, {{users::kPasswordVariable, "gizli"},
                                        {"ORVDEMIRBAS_CONFIG", data.parent() + "/config"}});
   }
-  test::TempDataRoot data;
+  test::TempDataRoot data{GetParam()};
 };
 
 }  // namespace
 
-TEST_F(CliDefinitions, CodeValuesAreAddedChangedListedAndRemoved) {
+TEST_P(CliDefinitions, CodeValuesAreAddedChangedListedAndRemoved) {
   ASSERT_EQ(cli({"code", "add", "--company", "ABC", "001", "10", "--text", "Muhasebe"}).exitCode, 0);
   ASSERT_EQ(cli({"code", "add", "--company", "ABC", "001", "20", "--text", "Üretim"}).exitCode, 0);
   const auto changed = cli({"code", "add", "--company", "ABC", "001", "10", "--text", "Mali İşler"});
@@ -49,7 +50,7 @@ TEST_F(CliDefinitions, CodeValuesAreAddedChangedListedAndRemoved) {
   EXPECT_EQ(list.out, "001=Bölüm Kodları\n10=Mali İşler\n");
 }
 
-TEST_F(CliDefinitions, ACodeCardsUseIsNotRemoved) {
+TEST_P(CliDefinitions, ACodeCardsUseIsNotRemoved) {
   ASSERT_EQ(cli({"code", "add", "--company", "ABC", "001", "10"}).exitCode, 0);
   auto company = db::Database::open(data.companyFolder("ABC"), db::Database::Mode::MustExist);
   ASSERT_TRUE(db::insertRow(**company, db::table("Kart"),
@@ -60,7 +61,7 @@ TEST_F(CliDefinitions, ACodeCardsUseIsNotRemoved) {
   EXPECT_EQ(cli({"code", "list", "--company", "ABC", "001"}).out, "001=Bölüm Kodları\n10=\n");
 }
 
-TEST_F(CliDefinitions, CodeCommandsRefuseBadInputWithAMessage) {
+TEST_P(CliDefinitions, CodeCommandsRefuseBadInputWithAMessage) {
   const auto tooLong = cli({"code", "add", "--company", "ABC", "001", "123456"});
   EXPECT_EQ(tooLong.exitCode, 1);
   EXPECT_NE(tooLong.err.find("Kodu alanı en çok 5 karakter"), std::string::npos) << tooLong.err;
@@ -70,7 +71,7 @@ TEST_F(CliDefinitions, CodeCommandsRefuseBadInputWithAMessage) {
   EXPECT_EQ(cli({"code", "remove", "--company", "ABC", "001"}).exitCode, 2);
 }
 
-TEST_F(CliDefinitions, ChangingCodesWithALoginNeedsTheRightsOfTheScreen) {
+TEST_P(CliDefinitions, ChangingCodesWithALoginNeedsTheRightsOfTheScreen) {
   {
     auto root = data.openRoot();
     ASSERT_TRUE(users::grantRights(*root, "VELI", {2030}));
@@ -81,7 +82,7 @@ TEST_F(CliDefinitions, ChangingCodesWithALoginNeedsTheRightsOfTheScreen) {
   EXPECT_NE(refused.err.find("Yetkili Değilsiniz"), std::string::npos) << refused.err;
 }
 
-TEST_F(CliDefinitions, PrinterSetMakesOneCurrentAndAssignsUsers) {
+TEST_P(CliDefinitions, PrinterSetMakesOneCurrentAndAssignsUsers) {
   auto params = db::Database::open(data.sharedParameterFolder(), db::Database::Mode::MustExist);
   for (const char* name : {"Epson", "Oki"})
     ASSERT_TRUE(db::insertRow(**params, db::table("paramalt"),
@@ -98,5 +99,8 @@ TEST_F(CliDefinitions, PrinterSetMakesOneCurrentAndAssignsUsers) {
   EXPECT_NE(bad.err.find("\"Reset:\" içinde \"@\""), std::string::npos) << bad.err;
   EXPECT_EQ(cli({"printer", "set", "009"}).exitCode, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliDefinitions, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 #endif

@@ -13,14 +13,15 @@
 namespace orv::test {
 namespace {
 
-class CliDepreciationReport : public ::testing::Test {
+class CliDepreciationReport : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     root_.addCompany("RAPOR");
     Session session = root_.session("RAPOR");
     db::KartRepository cards(*session.companyDb);
     for (const db::KartRow& k : fixtureCards()) {
-      const long long ulas = cards.insert(k);
+      const long long ulas = cards.insert(storable(k));
       if (k.Alis_Tutari <= 0) continue;
       db::LedgerRow row;
       row.UlasKart = ulas;
@@ -48,10 +49,10 @@ class CliDepreciationReport : public ::testing::Test {
 
   std::string out(const std::string& name) const { return root_.parent() + "/" + name; }
 
-  TempDataRoot root_;
+  TempDataRoot root_{GetParam()};
 };
 
-TEST_F(CliDepreciationReport, EveryListWritesEveryFormat) {
+TEST_P(CliDepreciationReport, EveryListWritesEveryFormat) {
   struct Case { std::string file; std::string start; };
   const Case cases[] = {{"a.csv", "BOLUM,SABITKIYMET,ADI,AMORTISMAN_SEKLI"}, {"a.txt", "     \r\n"},
                         {"a.pdf", "%PDF"}, {"a.xlsx", "PK"}, {"a.html", "<!DOCTYPE html>"},
@@ -65,7 +66,7 @@ TEST_F(CliDepreciationReport, EveryListWritesEveryFormat) {
   }
 }
 
-TEST_F(CliDepreciationReport, SummaryAndGroupingComeFromTheCriteriaAndTheType) {
+TEST_P(CliDepreciationReport, SummaryAndGroupingComeFromTheCriteriaAndTheType) {
   ASSERT_EQ(run("depreciation-plain", "s.csv", {"--set", "date=2023-12-31", "--set", "summary=1"}).exitCode, 0);
   const std::string summary = slurp(out("s.csv"));
   EXPECT_NE(summary.find("\nADM,ADM,,"), std::string::npos) << summary;
@@ -74,7 +75,7 @@ TEST_F(CliDepreciationReport, SummaryAndGroupingComeFromTheCriteriaAndTheType) {
   EXPECT_NE(slurp(out("g.csv")).find("\n001001,"), std::string::npos);
 }
 
-TEST_F(CliDepreciationReport, BadInputIsRefusedWithATurkishMessage) {
+TEST_P(CliDepreciationReport, BadInputIsRefusedWithATurkishMessage) {
   const ProcessResult noDate = run("depreciation-revalued", "x.csv");
   EXPECT_EQ(noDate.exitCode, 1);
   EXPECT_NE(noDate.err.find("Lütfen Amortisman Tarihi bölümüne bir değer girin"), std::string::npos);
@@ -85,6 +86,10 @@ TEST_F(CliDepreciationReport, BadInputIsRefusedWithATurkishMessage) {
   EXPECT_EQ(badSummary.exitCode, 1);
   EXPECT_NE(badSummary.err.find("summary=yes"), std::string::npos);
 }
+
+
+INSTANTIATE_TEST_SUITE_P(Both, CliDepreciationReport, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 }  // namespace
 }  // namespace orv::test

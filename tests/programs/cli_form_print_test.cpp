@@ -18,9 +18,10 @@ namespace {
 using orv::test::setEnv;
 using orv::test::slurp;
 
-class CliFormPrint : public ::testing::Test {
+class CliFormPrint : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     root_.addCompany("DEMO");
     auto session = root_.session("DEMO");
     orv::db::KartRow card;
@@ -41,16 +42,16 @@ class CliFormPrint : public ::testing::Test {
   std::string err() const { return slurp(root_.parent() + "/err.txt"); }
   std::string pdf() const { return root_.parent() + "/form.pdf"; }
 
-  orv::test::TempDataRoot root_;
+  orv::test::TempDataRoot root_{GetParam()};
 };
 
-TEST_F(CliFormPrint, WritesTheFormOfACardIntoAPdf) {
+TEST_P(CliFormPrint, WritesTheFormOfACardIntoAPdf) {
   ASSERT_EQ(cli("form print --company DEMO --form \"Zimmet Formu\" --asset 01/001.002.003 --output \"" + pdf() + "\""), 0)
       << err();
   EXPECT_EQ(slurp(pdf()).substr(0, 5), "%PDF-");
 }
 
-TEST_F(CliFormPrint, AnUnknownFormOrCardOrAnotherFileKindWritesNothing) {
+TEST_P(CliFormPrint, AnUnknownFormOrCardOrAnotherFileKindWritesNothing) {
   EXPECT_EQ(cli("form print --company DEMO --form Yok --asset 01/001002003 --output \"" + pdf() + "\""), 1);
   EXPECT_NE(err().find("Form bulunamadı: Yok"), std::string::npos) << err();
   EXPECT_EQ(cli("form print --company DEMO --form \"Zimmet Formu\" --asset 01/999 --output \"" + pdf() + "\""), 1);
@@ -62,5 +63,8 @@ TEST_F(CliFormPrint, AnUnknownFormOrCardOrAnotherFileKindWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(pdf()));
   EXPECT_EQ(cli("form print --company DEMO --form \"Zimmet Formu\""), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliFormPrint, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 }  // namespace

@@ -23,9 +23,10 @@ struct CliRun {
   std::string out, err;
 };
 
-class CliForm : public ::testing::Test {
+class CliForm : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     orv::test::CompanySetup own;
     own.ownParameters = true;
     root_.addCompany("BIRI", own);
@@ -57,17 +58,17 @@ class CliForm : public ::testing::Test {
     return orv::db::countRows(*s.parameterDb, orv::db::table("formtop"));
   }
 
-  orv::test::TempDataRoot root_;
+  orv::test::TempDataRoot root_{GetParam()};
 };
 
-TEST_F(CliForm, ListShowsTheSampleForms) {
+TEST_P(CliForm, ListShowsTheSampleForms) {
   const CliRun r = cli("", "form list --company BIRI");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("Zimmet Formu\tA\t1 ayar"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Demirbaş Etiketi\tA\t1 ayar"), std::string::npos) << r.out;
 }
 
-TEST_F(CliForm, AFormMovesToAnotherCompanyUnderANewName) {
+TEST_P(CliForm, AFormMovesToAnotherCompanyUnderANewName) {
   const std::string file = "\"" + root_.parent() + "/zimmet.json\"";
   CliRun r = cli("ali", "form export --company BIRI --form \"Zimmet Formu\" " + file);
   ASSERT_EQ(r.code, 0) << r.err;
@@ -85,7 +86,7 @@ TEST_F(CliForm, AFormMovesToAnotherCompanyUnderANewName) {
   EXPECT_EQ(formCount("IKI"), before);
 }
 
-TEST_F(CliForm, ImportNeedsTheRightToChangeFormsAndExportNamesAMissingForm) {
+TEST_P(CliForm, ImportNeedsTheRightToChangeFormsAndExportNamesAMissingForm) {
   const std::string file = "\"" + root_.parent() + "/f.json\"";
   ASSERT_EQ(cli("VELI", "form export --company BIRI --form \"Demirbaş Etiketi\" " + file).code, 0);
   const long long before = formCount("IKI");
@@ -99,5 +100,8 @@ TEST_F(CliForm, ImportNeedsTheRightToChangeFormsAndExportNamesAMissingForm) {
   EXPECT_NE(r.err.find("\"Yok\" isimli form bulunamadı."), std::string::npos) << r.err;
   EXPECT_EQ(cli("", "form export --company BIRI").code, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliForm, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 }  // namespace

@@ -16,12 +16,12 @@ using namespace orv;
 
 namespace {
 
-class CliInitParam : public ::testing::Test {
+class CliInitParam : public ::testing::TestWithParam<db::Engine> {
  protected:
   void SetUp() override {
 #ifdef _WIN32
     GTEST_SKIP() << "child processes are started on POSIX only";
-TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
+TEST_P(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
   ASSERT_EQ(cli({"init"}).exitCode, 0);
   ASSERT_EQ(test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root, "user", "add", "AYSE", "--full-name", "Ayşe"},
                              "gizli\n", env()).exitCode, 0);
@@ -39,7 +39,12 @@ TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
 }
 
 #endif
-    root = dir.str() + "/DATA";
+    ORV_SKIP_WITHOUT_ENGINE(folder);
+    root = place("DATA");
+  }
+  // A folder of the test: in the temporary folder, or on the test server.
+  std::string place(const std::string& name) const {
+    return GetParam() == db::Engine::PostgreSQL ? folder.sub(name) : dir.str() + "/" + name;
   }
   std::map<std::string, std::string> env() const {
     return {{"ORVDEMIRBAS_CONFIG", dir.str() + "/config"}, {"ORVAN_HOME", home()}};
@@ -52,12 +57,13 @@ TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
   test::ProcessResult cli(std::vector<std::string> words) { return run(std::move(words), root); }
 
   test::TempDir dir;
+  test::EngineFolder folder{GetParam()};
   std::string root;
 };
 
 }  // namespace
 
-TEST_F(CliInitParam, InitThenEveryParameterReadsBackItsDefault) {
+TEST_P(CliInitParam, InitThenEveryParameterReadsBackItsDefault) {
   const auto made = cli({"init"});
   ASSERT_EQ(made.exitCode, 0) << made.err;
   EXPECT_EQ(made.out, "Veri kökü oluşturuldu: " + root + "\n");
@@ -69,25 +75,27 @@ TEST_F(CliInitParam, InitThenEveryParameterReadsBackItsDefault) {
   }
 }
 
-TEST_F(CliInitParam, InitTakesItsRootAfterTheCommandAndLeavesAnExistingRootAlone) {
+TEST_P(CliInitParam, InitTakesItsRootAfterTheCommandAndLeavesAnExistingRootAlone) {
   const auto first = test::runProcess({ORVDEMIRBAS_CLI_PATH, "init", "--root", root}, {}, env());
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(cli({"param", "set", "Genel KDV Oranı", "20"}).exitCode, 0);
   const auto again = cli({"init"});
   EXPECT_EQ(again.exitCode, 0);
-  EXPECT_EQ(again.out, "Bu klasörde zaten bir veri kökü var: " + root + ". Hiçbir şey değiştirilmedi.\n");
+  const std::string where = GetParam() == db::Engine::PostgreSQL ? "Bu adreste" : "Bu klasörde";
+  EXPECT_EQ(again.out, where + " zaten bir veri kökü var: " + root + ". Hiçbir şey değiştirilmedi.\n");
   EXPECT_EQ(cli({"param", "get", "Genel KDV Oranı"}).out, "20\n");
 }
 
-TEST_F(CliInitParam, InitUnderAMissingFolderFailsInTurkishAndWritesNothing) {
+TEST_P(CliInitParam, InitUnderAMissingFolderFailsInTurkishAndWritesNothing) {
+  if (GetParam() == db::Engine::PostgreSQL) GTEST_SKIP() << "a folder on the server has no parent to miss";
   const auto r = run({"init"}, dir.str() + "/yok/DATA");
   EXPECT_NE(r.exitCode, 0);
   EXPECT_EQ(r.err, "Veri kökünün üst klasörü bulunamadı: " + dir.str() + "/yok. Hiçbir şey yazılmadı.\n");
   EXPECT_FALSE(std::filesystem::exists(dir.str() + "/yok"));
 }
 
-TEST_F(CliInitParam, SetStoresInTheSharedOrTheCompanysOwnParameters) {
-  test::TempDataRoot data;
+TEST_P(CliInitParam, SetStoresInTheSharedOrTheCompanysOwnParameters) {
+  test::TempDataRoot data{GetParam()};
   test::CompanySetup own;
   own.ownParameters = true;
   data.addCompany("OZEL", own);
@@ -100,7 +108,7 @@ TEST_F(CliInitParam, SetStoresInTheSharedOrTheCompanysOwnParameters) {
   EXPECT_EQ(p({"param", "get", "Tarih Ayıracı"}).out, ".\n");
 }
 
-TEST_F(CliInitParam, BadRequestsFailWithTurkishMessages) {
+TEST_P(CliInitParam, BadRequestsFailWithTurkishMessages) {
   ASSERT_EQ(cli({"init"}).exitCode, 0);
   struct Case {
     std::vector<std::string> words;
@@ -121,12 +129,12 @@ TEST_F(CliInitParam, BadRequestsFailWithTurkishMessages) {
     EXPECT_EQ(r.err, c.err);
   }
   EXPECT_EQ(cli({"param", "get", "Genel KDV Oranı"}).out, "18\n");  // the refused set wrote nothing
-  const auto noRoot = run({"param", "get", "Temp Path"}, dir.str() + "/BOS");
+  const auto noRoot = run({"param", "get", "Temp Path"}, place("BOS"));
   EXPECT_NE(noRoot.exitCode, 0);
   EXPECT_NE(noRoot.err.find("Veri kökü açılamadı"), std::string::npos) << noRoot.err;
 }
 
-TEST_F(CliInitParam, HelpListsEveryRegisteredCommand) {
+TEST_P(CliInitParam, HelpListsEveryRegisteredCommand) {
   const auto r = test::runProcess({ORVDEMIRBAS_CLI_PATH, "--help"}, {}, env());
   ASSERT_EQ(r.exitCode, 0);
   for (const char* usage : {"init [--root KLASÖR]", "param get BAŞLIK [--company FİRMA]",
@@ -136,8 +144,8 @@ TEST_F(CliInitParam, HelpListsEveryRegisteredCommand) {
   EXPECT_EQ(none.exitCode, 2);
 }
 
-TEST_F(CliInitParam, WithoutRootTheAliasStoreDecides) {
-  const std::string aliased = dir.str() + "/KOK";
+TEST_P(CliInitParam, WithoutRootTheAliasStoreDecides) {
+  const std::string aliased = place("KOK");
   ASSERT_EQ(test::runProcess({ORVDEMIRBAS_CLI_PATH, "init", "--root", aliased}, {}, env()).exitCode, 0);
   AliasStore(dir.str() + "/config/aliases.ini").repoint(kRootAlias, aliased);
   ASSERT_EQ(test::runProcess({ORVDEMIRBAS_CLI_PATH, "param", "set", "Temp Path", "/x"}, {}, env()).exitCode, 0);
@@ -146,7 +154,7 @@ TEST_F(CliInitParam, WithoutRootTheAliasStoreDecides) {
             "/x");
 }
 
-TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
+TEST_P(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
   ASSERT_EQ(cli({"init"}).exitCode, 0);
   ASSERT_EQ(test::runProcess({ORVDEMIRBAS_CLI_PATH, "--root", root, "user", "add", "AYSE", "--full-name", "Ayşe"},
                              "gizli\n", env()).exitCode, 0);
@@ -162,5 +170,8 @@ TEST_F(CliInitParam, UserOptionLogsInWithThePasswordFromTheEnvironmentOrStdin) {
   EXPECT_EQ(right.exitCode, 0) << right.err;
   EXPECT_EQ(right.out, "18\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliInitParam, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 #endif

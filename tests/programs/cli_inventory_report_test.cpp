@@ -9,14 +9,15 @@
 namespace orv::test {
 namespace {
 
-class CliListReports : public ::testing::Test {
+class CliListReports : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     root_.addCompany("RAPOR");
     Session session = root_.session("RAPOR");
     db::KartRepository cards(*session.companyDb);
-    for (const db::KartRow& k : fixtureCards()) cards.insert(k);
-    for (const db::KartRow& k : exitFixtureCards()) cards.insert(k);
+    for (db::KartRow k : fixtureCards()) cards.insert(storable(k));
+    for (db::KartRow k : exitFixtureCards()) cards.insert(storable(k));
   }
 
   ProcessResult cli(std::vector<std::string> args) {
@@ -28,10 +29,10 @@ class CliListReports : public ::testing::Test {
 
   std::string out(const std::string& name) const { return root_.parent() + "/" + name; }
 
-  TempDataRoot root_;
+  TempDataRoot root_{GetParam()};
 };
 
-TEST_F(CliListReports, ExitListTakesItsLayoutAndExitType) {
+TEST_P(CliListReports, ExitListTakesItsLayoutAndExitType) {
   const ProcessResult r = cli({"report", "run", "exits", "--company", "RAPOR", "--type", "1", "--set",
                                "sale-date=:2023-12-31", "--set", "exit-type=sale", "--output", out("cikis.csv")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -43,7 +44,7 @@ TEST_F(CliListReports, ExitListTakesItsLayoutAndExitType) {
   EXPECT_EQ(csv.find("Klima"), std::string::npos) << "never sold";
 }
 
-TEST_F(CliListReports, RequiredDatesAndUnknownCriteriaAreRefused) {
+TEST_P(CliListReports, RequiredDatesAndUnknownCriteriaAreRefused) {
   ProcessResult r = cli({"report", "run", "inventory", "--company", "RAPOR", "--output", out("envanter.csv")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Lütfen Amortisman Tarihi bölümüne bir değer girin"), std::string::npos) << r.err;
@@ -56,13 +57,17 @@ TEST_F(CliListReports, RequiredDatesAndUnknownCriteriaAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(out("envanter.csv")));
 }
 
-TEST_F(CliListReports, TransferListGoesIntoASheet) {
+TEST_P(CliListReports, TransferListGoesIntoASheet) {
   const ProcessResult r = cli({"report", "run", "transfers", "--company", "RAPOR", "--type", "1",
                                "--set", "transfer-in-date=2024-01-01:", "--output", out("transfer.xlsx")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(out("transfer.xlsx")));
   EXPECT_NE(r.out.find("transfer.xlsx: 2 satır."), std::string::npos) << r.out;   // one card and the "6"
 }
+
+
+INSTANTIATE_TEST_SUITE_P(Both, CliListReports, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 }  // namespace
 }  // namespace orv::test

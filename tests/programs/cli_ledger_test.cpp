@@ -29,9 +29,10 @@ struct CliRun {
   std::string out, err;
 };
 
-class CliLedger : public ::testing::Test {
+class CliLedger : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     root_.addCompany("ORNEKAS");
     root_.addCompany("IKINCI");
     auto db = root_.openRoot();
@@ -71,7 +72,7 @@ class CliLedger : public ::testing::Test {
     return "\"" + path + "\"";
   }
 
-  orv::test::TempDataRoot root_;
+  orv::test::TempDataRoot root_{GetParam()};
 };
 
 const char* kCards =
@@ -89,7 +90,7 @@ std::string withoutStamps(const std::string& exported) {
 
 }  // namespace
 
-TEST_F(CliLedger, ImportExtendAndExportRoundTrip) {
+TEST_P(CliLedger, ImportExtendAndExportRoundTrip) {
   CliRun r = cli({"asset", "import", "--company", "ORNEKAS", file("cards.csv", kCards)});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "3 kart kaydedildi.\n");
@@ -133,7 +134,7 @@ TEST_F(CliLedger, ImportExtendAndExportRoundTrip) {
             withoutStamps(exported.out));
 }
 
-TEST_F(CliLedger, ExcelExportReadBackGivesTheSameCards) {
+TEST_P(CliLedger, ExcelExportReadBackGivesTheSameCards) {
   ASSERT_EQ(cli({"asset", "import", "--company", "ORNEKAS", file("cards.csv", kCards)}).code, 0);
   const CliRun excel = cli({"asset", "export", "--company", "ORNEKAS", "--excel"}, false);
   ASSERT_EQ(excel.code, 0) << excel.err;
@@ -148,7 +149,7 @@ TEST_F(CliLedger, ExcelExportReadBackGivesTheSameCards) {
   EXPECT_EQ(ledger.out.rfind("\xEF\xBB\xBF" "Bolum;SabitKiymet;Tarih;IlkDeger;", 0), 0u) << ledger.out;
 }
 
-TEST_F(CliLedger, DryRunListsThreeBadRowsAndWritesNothing) {
+TEST_P(CliLedger, DryRunListsThreeBadRowsAndWritesNothing) {
   const std::string bad =
       "Bolum;SabitKiymet;Adi;Alis_Tutari\n"
       "01;1;Masa;1.000,50\n"
@@ -173,7 +174,7 @@ TEST_F(CliLedger, DryRunListsThreeBadRowsAndWritesNothing) {
 
 // An export whose reader stops reading must not keep writers out: the import runs to its end
 // while the export waits on a full pipe.
-TEST_F(CliLedger, AStalledExportDoesNotBlockAnImport) {
+TEST_P(CliLedger, AStalledExportDoesNotBlockAnImport) {
   {
     orv::Session s = root_.session("ORNEKAS");
     orv::db::KartRepository repo(*s.companyDb);
@@ -206,7 +207,7 @@ TEST_F(CliLedger, AStalledExportDoesNotBlockAnImport) {
   EXPECT_EQ(lines, 4001);
 }
 
-TEST_F(CliLedger, FaultyImportNamesLineAndFieldAndSavesNothing) {
+TEST_P(CliLedger, FaultyImportNamesLineAndFieldAndSavesNothing) {
   struct Case {
     std::string text;
     std::string want;
@@ -229,7 +230,7 @@ TEST_F(CliLedger, FaultyImportNamesLineAndFieldAndSavesNothing) {
   EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1);  // the header only
 }
 
-TEST_F(CliLedger, ExtendNeedsALoginAndAChoiceOfAssets) {
+TEST_P(CliLedger, ExtendNeedsALoginAndAChoiceOfAssets) {
   EXPECT_NE(cli({"ledger", "extend", "--company", "ORNEKAS", "--all"}, false).code, 0);
   EXPECT_EQ(cli({"ledger", "extend", "--company", "ORNEKAS"}).code, 2);
   const CliRun r = cli({"ledger", "extend", "--company", "ORNEKAS", "--asset", "09/999"});
@@ -237,7 +238,7 @@ TEST_F(CliLedger, ExtendNeedsALoginAndAChoiceOfAssets) {
   EXPECT_NE(r.err.find("bulunamadı"), std::string::npos);
 }
 
-TEST_F(CliLedger, BulkRunApprovalAndMaintenance) {
+TEST_P(CliLedger, BulkRunApprovalAndMaintenance) {
   ASSERT_EQ(cli({"asset", "import", "--company", "ORNEKAS", file("cards.csv", kCards)}).code, 0);
   CliRun r = cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2004-12-31", "--department",
                   "01:01", "--period", "0"});
@@ -270,7 +271,7 @@ TEST_F(CliLedger, BulkRunApprovalAndMaintenance) {
   EXPECT_EQ(cli({"maintain", "counts", "--delete", "--company", "ORNEKAS"}).code, 2);
 }
 
-TEST_F(CliLedger, AKilledRunLeavesEveryCardBeforeOrAfterItsSave) {
+TEST_P(CliLedger, AKilledRunLeavesEveryCardBeforeOrAfterItsSave) {
   std::string csv = "Bolum,SabitKiymet,Adi,Alis_Tarihi,Alis_Tutari,Amortisman_Orani\n";
   for (int i = 0; i < 400; ++i) csv += "01," + std::to_string(1000 + i) + ",K,2004-03-15,1000,20\n";
   ASSERT_EQ(cli({"asset", "import", "--company", "ORNEKAS", file("many.csv", csv)}).code, 0);
@@ -298,10 +299,13 @@ TEST_F(CliLedger, AKilledRunLeavesEveryCardBeforeOrAfterItsSave) {
   EXPECT_GE(stored, 20);
 }
 
-TEST_F(CliLedger, MessagesPrintTheirLineBreaksAsLineEnds) {
+TEST_P(CliLedger, MessagesPrintTheirLineBreaksAsLineEnds) {
   setEnv("ORVDEMIRBAS_PASSWORD", "yanlış");
   const CliRun r = cli({"ledger", "extend", "--company", "ORNEKAS", "--all"});
   setEnv("ORVDEMIRBAS_PASSWORD", "gizli");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "Hatalı şifre girişi !...\nLütfen tekrar deneyiniz..\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliLedger, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });

@@ -19,13 +19,14 @@ namespace {
 
 using orv::test::slurp;
 
-class CliReport : public ::testing::Test {
+class CliReport : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(root_);
     root_.addCompany("RAPOR");
     Session session = root_.session("RAPOR");
     db::KartRepository cards(*session.companyDb);
-    for (const db::KartRow& k : fixtureCards()) cards.insert(k);
+    for (db::KartRow k : fixtureCards()) cards.insert(storable(k));
   }
 
   ProcessResult cli(std::vector<std::string> args) {
@@ -37,17 +38,17 @@ class CliReport : public ::testing::Test {
 
   std::string out(const std::string& name) const { return root_.parent() + "/" + name; }
 
-  TempDataRoot root_;
+  TempDataRoot root_{GetParam()};
 };
 
-TEST_F(CliReport, ListNamesEachReportFirstWithItsCriteria) {
+TEST_P(CliReport, ListNamesEachReportFirstWithItsCriteria) {
   const ProcessResult r = cli({"report", "list"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("asset-list ", 0), 0u);
   EXPECT_NE(r.out.find(" custodian "), std::string::npos);
 }
 
-TEST_F(CliReport, CsvHoldsTheReportTableWithItsMarkerColumn) {
+TEST_P(CliReport, CsvHoldsTheReportTableWithItsMarkerColumn) {
   const ProcessResult r = cli({"report", "run", "asset-list", "--company", "RAPOR", "--type", "2",
                                "--set", "custodian=ali", "--output", out("liste.csv")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -59,7 +60,7 @@ TEST_F(CliReport, CsvHoldsTheReportTableWithItsMarkerColumn) {
   EXPECT_NE(csv.find(",GENEL TOPLAM :,,1500,180,,,,5\n"), std::string::npos);
 }
 
-TEST_F(CliReport, TextAndPdfFollowTheExtension) {
+TEST_P(CliReport, TextAndPdfFollowTheExtension) {
   ASSERT_EQ(cli({"report", "run", "asset-list", "--company", "RAPOR", "--output", out("liste.txt")}).exitCode, 0);
   const std::string text = slurp(out("liste.txt"));
   EXPECT_EQ(text.substr(text.size() - 3), "\f\r\n");
@@ -70,7 +71,7 @@ TEST_F(CliReport, TextAndPdfFollowTheExtension) {
   EXPECT_EQ(slurp(out("liste.pdf")).rfind("%PDF", 0), 0u);
 }
 
-TEST_F(CliReport, SpreadsheetPageAndDocumentFollowTheFileNameNotAFolderName) {
+TEST_P(CliReport, SpreadsheetPageAndDocumentFollowTheFileNameNotAFolderName) {
   struct Case { std::string file; std::string start; };
   const Case cases[] = {{"liste.XLSX", "PK"}, {"liste.htm", "<!DOCTYPE html>"},
                         {"liste.xml", "<?xml"}};
@@ -89,14 +90,14 @@ TEST_F(CliReport, SpreadsheetPageAndDocumentFollowTheFileNameNotAFolderName) {
   EXPECT_FALSE(std::filesystem::exists(out("arsiv.xlsx/liste")));
 }
 
-TEST_F(CliReport, AFailedExportNamesTheFile) {
+TEST_P(CliReport, AFailedExportNamesTheFile) {
   const std::string path = out("yok/liste.xlsx");
   const ProcessResult r = cli({"report", "run", "asset-list", "--company", "RAPOR", "--output", path});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("Dosyaya yazılamadı: " + path), std::string::npos) << r.err;
 }
 
-TEST_F(CliReport, BadInputIsRefusedWithAMessageAndNoFile) {
+TEST_P(CliReport, BadInputIsRefusedWithAMessageAndNoFile) {
   struct Case { std::vector<std::string> extra; std::string message; };
   const Case cases[] = {
       {{"--output", out("x.xls")}, "uzantısı"},
@@ -112,6 +113,10 @@ TEST_F(CliReport, BadInputIsRefusedWithAMessageAndNoFile) {
   }
   EXPECT_FALSE(std::ifstream(out("x.csv")).good());
 }
+
+
+INSTANTIATE_TEST_SUITE_P(Both, CliReport, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 }  // namespace
 }  // namespace orv::test

@@ -21,9 +21,10 @@ namespace {
 
 const char* kActiveYear = "Amortisman Hesaplama Aktif Yılı";
 
-class CliRights : public ::testing::Test {
+class CliRights : public ::testing::TestWithParam<orv::db::Engine> {
  protected:
   void SetUp() override {
+    ORV_SKIP_WITHOUT_ENGINE(data);
 #ifdef _WIN32
     GTEST_SKIP() << "child processes are started on POSIX only";
 #endif
@@ -55,10 +56,10 @@ class CliRights : public ::testing::Test {
     return db::readParameter(**params, kActiveYear, "");
   }
 
-  test::TempDataRoot data;
+  test::TempDataRoot data{GetParam()};
 };
 
-TEST_F(CliRights, ParamSetChecksTheParameterScreensRight) {
+TEST_P(CliRights, ParamSetChecksTheParameterScreensRight) {
   const std::vector<std::string> set{"param", "set", kActiveYear, "2020"};
   auto r = cli(set);
   EXPECT_EQ(r.exitCode, 1);
@@ -73,7 +74,7 @@ TEST_F(CliRights, ParamSetChecksTheParameterScreensRight) {
   EXPECT_EQ(cli({"param", "set", kActiveYear, "2012"}, /*asVeli=*/false).exitCode, 0);  // administration
 }
 
-TEST_F(CliRights, ParamSetRefusesAnActiveYearOutsideItsRange) {
+TEST_P(CliRights, ParamSetRefusesAnActiveYearOutsideItsRange) {
   for (const char* year : {"1899", "2501", "yirmi"}) {
     const auto r = cli({"param", "set", kActiveYear, year}, false);
     EXPECT_EQ(r.exitCode, 1) << year;
@@ -82,7 +83,7 @@ TEST_F(CliRights, ParamSetRefusesAnActiveYearOutsideItsRange) {
   EXPECT_EQ(activeYear(), "2012");
 }
 
-TEST_F(CliRights, PrinterDefinitionsNeedTheirOwnRight) {
+TEST_P(CliRights, PrinterDefinitionsNeedTheirOwnRight) {
   {
     auto params = db::Database::open(data.sharedParameterFolder(), db::Database::Mode::MustExist);
     ASSERT_TRUE(db::insertRow(**params, db::table("paramalt"),
@@ -96,7 +97,7 @@ TEST_F(CliRights, PrinterDefinitionsNeedTheirOwnRight) {
   EXPECT_EQ(cli({"param", "set", "Epson", "0Epson@"}).exitCode, 0);
 }
 
-TEST_F(CliRights, LedgerExtendOverAllCardsNeedsTheBulkRunsRightAndOneCardTheLedgersRight) {
+TEST_P(CliRights, LedgerExtendOverAllCardsNeedsTheBulkRunsRightAndOneCardTheLedgersRight) {
   const std::vector<std::string> all{"ledger", "extend", "--company", "ABC", "--all"};
   const std::vector<std::string> one{"ledger", "extend", "--company", "ABC", "--asset", "01/100"};
   grant({50});
@@ -120,7 +121,7 @@ TEST_F(CliRights, LedgerExtendOverAllCardsNeedsTheBulkRunsRightAndOneCardTheLedg
   EXPECT_NE(r.out.find("01/100: 5 dönem eklendi"), std::string::npos) << r.out;
 }
 
-TEST_F(CliRights, HelpSaysWhichCommandsAreAdministrationAndWhichRightsTheOthersCheck) {
+TEST_P(CliRights, HelpSaysWhichCommandsAreAdministrationAndWhichRightsTheOthersCheck) {
   const auto r = cli({"--help"}, false);
   ASSERT_EQ(r.exitCode, 0);
   const auto noteOf = [&](const std::string& usage) {  // the third line of the command's entry
@@ -164,5 +165,8 @@ TEST(CliFiles, DataFilesAndFoldersGiveNoAccessToOtherLocalUsers) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Both, CliRights, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
+                         [](const auto& info) { return orv::test::engineName(info.param); });
 
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/database.h"
+#include "fixtures/engine_folder.h"
 #include "fixtures/process.h"
 #include "fixtures/temp_dir.h"
 #include "users/login.h"
@@ -14,13 +15,14 @@ using namespace orv;
 
 namespace {
 
-class CliUser : public ::testing::Test {
+class CliUser : public ::testing::TestWithParam<db::Engine> {
  protected:
   void SetUp() override {
 #ifdef _WIN32
     GTEST_SKIP() << "child processes are started on POSIX only";
 #endif
-    root = dir.str() + "/DATA";
+    ORV_SKIP_WITHOUT_ENGINE(folder);
+    root = place("DATA");
     ASSERT_EQ(cli({"init"}).exitCode, 0);
   }
   test::ProcessResult cli(std::vector<std::string> words, const std::string& input = {}) {
@@ -35,13 +37,19 @@ class CliUser : public ::testing::Test {
     return std::move(db).value();
   }
 
+  // A folder of the test: in the temporary folder, or on the test server.
+  std::string place(const std::string& name) const {
+    return GetParam() == db::Engine::PostgreSQL ? folder.sub(name) : dir.sub(name);
+  }
+
   test::TempDir dir;
+  test::EngineFolder folder{GetParam()};
   std::string root;
 };
 
 }  // namespace
 
-TEST_F(CliUser, AddGrantRevokePasswdAndListRoundTrip) {
+TEST_P(CliUser, AddGrantRevokePasswdAndListRoundTrip) {
   const auto added = cli({"user", "add", "AYSE", "--full-name", "Ayşe Yılmaz"}, "gizli\n");
   ASSERT_EQ(added.exitCode, 0) << added.err;
   ASSERT_EQ(cli({"user", "grant", "AYSE", "10", "2010", "3563"}).exitCode, 0);
@@ -63,7 +71,7 @@ TEST_F(CliUser, AddGrantRevokePasswdAndListRoundTrip) {
   EXPECT_EQ(users::loadRights(*db, who->id)->size(), users::allRightCodes().size());
 }
 
-TEST_F(CliUser, BadInputIsRefusedInTurkishAndChangesNothing) {
+TEST_P(CliUser, BadInputIsRefusedInTurkishAndChangesNothing) {
   ASSERT_EQ(cli({"user", "add", "AYSE", "--full-name", "Ayşe"}, "p\n").exitCode, 0);
   struct Case { std::vector<std::string> words; std::string input; std::string part; };
   const Case cases[] = {
@@ -85,12 +93,15 @@ TEST_F(CliUser, BadInputIsRefusedInTurkishAndChangesNothing) {
   EXPECT_TRUE(users::login(*db, "AYSE", "p").isOk());
 }
 
-TEST_F(CliUser, AFolderWithoutARootIsRefusedAndLeftEmpty) {
-  root = dir.sub("BOS");
+TEST_P(CliUser, AFolderWithoutARootIsRefusedAndLeftEmpty) {
+  root = place("BOS");
   const auto r = cli({"user", "add", "AYSE", "--full-name", "Ayşe"}, "p\n");
   EXPECT_NE(r.exitCode, 0);
   EXPECT_FALSE(r.err.empty());
   EXPECT_FALSE(db::Database::existsIn(root));
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CliUser, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 #endif
