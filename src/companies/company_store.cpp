@@ -66,6 +66,14 @@ bool isEmptyFolder(const std::string& folder) {
   return fs::is_directory(folder, ec) && fs::directory_iterator(folder, ec) == fs::directory_iterator();
 }
 
+// A folder that holds a company's tables or anything else: on a server a schema with company
+// tables (an empty schema is filled as an empty folder is; one of other tables is refused there).
+bool folderInUse(const std::string& folder) {
+  if (db::isServerAddress(folder)) return detail::holdsCompanyTables(folder);
+  std::error_code ec;
+  return fs::exists(folder, ec) && !isEmptyFolder(folder);
+}
+
 std::string stagingFolder(const std::string& folder) {
   std::random_device rd;
   const fs::path p(folder);
@@ -179,8 +187,7 @@ Status moveForRename(CompanyContext& ctx, long long ulas, const std::string& old
 // The folder for a new card: made when missing (or empty), taken over when it is a complete
 // company folder without a row; anything else is refused naming the folder.
 Result<bool> prepareNewFolder(const std::string& root, const std::string& folder, Prompter& prompter) {
-  std::error_code ec;
-  if (!fs::exists(folder, ec) || isEmptyFolder(folder)) {
+  if (!folderInUse(folder)) {
     if (Status s = makeCompanyFolder(root, folder); !s) return s;
     return true;
   }
@@ -284,7 +291,7 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
     auto prepared = prepareNewFolder(ctx.root, folder, prompter);
     if (!prepared) return prepared.status();
     created = *prepared;
-  } else if (!fs::exists(folder, ec)) {  // a saved card whose folder has gone is made again
+  } else if (!folderInUse(folder)) {  // a saved card whose folder has gone is made again
     if (Status s = makeCompanyFolder(ctx.root, folder); !s) {
       rename.undo();
       return s;

@@ -64,12 +64,20 @@ class CompanyMoves : public ::testing::TestWithParam<db::Engine> {
     auto c = ctx();
     return saveCompany(c, row, from, prompter);
   }
-  // A folder beside the root without a FIRMA row; with the asset tables when TABLES.
-  void makeLooseFolder(const std::string& name, bool tables) {
+  // A folder beside the root without a FIRMA row; with the asset tables when TABLES, and the
+  // parameter tables too when COMPLETE.
+  void makeLooseFolder(const std::string& name, bool tables, bool complete = false) {
     if (!onServer()) fs::create_directories(folderOf(name));
     auto db = db::Database::open(folderOf(name));
     ASSERT_TRUE(db) << db.message();
     if (tables) db::createTables(**db, db::FolderKind::Company);
+    if (complete) db::createTables(**db, db::FolderKind::Parameter);
+  }
+  Result<SaveOutcome> create(const std::string& name) {
+    CompanyRow row = newCompanyRow({"TL=Türk Lirası", "USD=Dolar"});
+    row.set("Adi", name);
+    auto c = ctx();
+    return saveCompany(c, row, "", prompter);
   }
 
   test::EngineFolder server{GetParam()};
@@ -90,6 +98,39 @@ TEST_P(CompanyMoves, RenameMovesTheFolderAndTheRowTogether) {
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_NE(prompter.messages[0].find("dizinine taşınmıştır."), std::string::npos);
   EXPECT_EQ(prompter.messages[1], "Firma bilgileri saklandı...");
+}
+
+TEST_P(CompanyMoves, SavingACardAgainKeepsItsFolderWithItsRows) {
+  auto company = db::Database::open(folderOf("Abc"), db::Database::Mode::MustExist);
+  ASSERT_TRUE(company) << company.message();
+  (*company)->exec("INSERT INTO Kart (Bolum, SabitKiymet, Adi) VALUES ('01', '100', 'Masa')");
+  auto row = *findCompany(*rootDb, "Abc").value();
+  row.set("Unvan", "Abc Ticaret A.Ş.");
+  auto c = ctx();
+  auto r = saveCompany(c, row, "Abc", prompter);
+  ASSERT_TRUE(r) << r.message();
+  EXPECT_EQ(*r, SaveOutcome::Saved);
+  EXPECT_EQ(findCompany(*rootDb, "Abc")->value().get("Unvan"), "Abc Ticaret A.Ş.");
+  auto st = (*company)->prepare("SELECT COUNT(*) FROM Kart");
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.getInt(0), 1);
+}
+
+TEST_P(CompanyMoves, CreatingOverAFolderWithoutARowTakesOverOnlyACompleteOne) {
+  makeLooseFolder("Yari", true);
+  auto half = create("Yari");
+  ASSERT_FALSE(half);
+  EXPECT_NE(half.message().find("tam bir firma dizini değil: " + folderOf("Yari")), std::string::npos);
+  EXPECT_FALSE(registered("Yari"));
+  makeLooseFolder("Tam", true, true);
+  auto whole = create("Tam");
+  ASSERT_TRUE(whole) << whole.message();
+  EXPECT_EQ(*whole, SaveOutcome::Saved);
+  EXPECT_TRUE(registered("Tam"));
+  auto fresh = create("Yeni");
+  ASSERT_TRUE(fresh) << fresh.message();
+  EXPECT_EQ(*fresh, SaveOutcome::Created);
+  EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Yeni")));
 }
 
 TEST_P(CompanyMoves, RenameOnlyInLetterCaseKeepsTheFolder) {
