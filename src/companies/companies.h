@@ -109,6 +109,8 @@ Status makeCompanyFolder(const std::string& root, const std::string& folder);
 // The same on a database server: the schema made and filled in one transaction
 // (company_server_create.cpp); a schema that already holds tables is refused.
 Status makeServerCompanyFolder(const std::string& root, const std::string& folder);
+// Drops a schema that makeServerCompanyFolder made, when the company's row could not be written.
+void removeServerCompanyFolder(const std::string& folder);
 
 // Renames a company folder; true when it then exists at TO and no longer at FROM.
 bool moveCompanyFolder(const std::string& from, const std::string& to);

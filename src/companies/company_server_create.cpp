@@ -5,6 +5,7 @@
 #include "companies/companies.h"
 #include "data/catalogue.h"
 #include "data/data_root.h"
+#include "data/server_address.h"
 
 namespace orv::companies {
 namespace {
@@ -62,6 +63,17 @@ Status makeServerCompanyFolder(const std::string& root, const std::string& folde
     return Status::ok();
   } catch (const db::DbError& e) {
     return Status::error("Firma dizini oluşturulamadı: " + folder + " (" + e.what() + ")");
+  }
+}
+
+void removeServerCompanyFolder(const std::string& folder) {
+  const auto address = db::parseServerAddress(folder);
+  auto opened = db::Database::open(folder, db::Database::Mode::MustExist);
+  if (!address || !opened) return;
+  try {
+    opened.value()->exec("DROP SCHEMA " + db::quoteIdent(address->schema) + " CASCADE");
+  } catch (const db::DbError&) {
+    // left as an orphan folder, which the start-up check reports
   }
 }
 

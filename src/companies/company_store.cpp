@@ -81,6 +81,12 @@ std::string stagingFolder(const std::string& folder) {
                              std::to_string(rd()))).string();
 }
 
+// A company folder on disk, or its schema on a server.
+bool folderExists(const std::string& folder) {
+  std::error_code ec;
+  return db::isServerAddress(folder) ? db::Database::existsIn(folder) : fs::exists(folder, ec);
+}
+
 bool nameTaken(db::Database& rootDb, const std::string& name, long long exceptUlas) {
   auto st = rootDb.prepare("SELECT COUNT(*) FROM FIRMA WHERE TR_UPPER(Adi) = TR_UPPER(?) "
                            "AND Ulas <> ?");
@@ -291,7 +297,7 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
     auto prepared = prepareNewFolder(ctx.root, folder, prompter);
     if (!prepared) return prepared.status();
     created = *prepared;
-  } else if (!folderInUse(folder)) {  // a saved card whose folder has gone is made again
+  } else if (!folderExists(folder)) {  // a saved card whose folder has gone is made again
     if (Status s = makeCompanyFolder(ctx.root, folder); !s) {
       rename.undo();
       return s;
@@ -302,7 +308,8 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
     if (isNew) row.ulas = 0;
     detail::writeRow(ctx.rootDb, row);
   } catch (const db::DbError&) {
-    if (created) fs::remove_all(folder, ec);
+    if (created && db::isServerAddress(folder)) removeServerCompanyFolder(folder);
+    else if (created) fs::remove_all(folder, ec);
     rename.undo();
     return Status::error("Firma bilgileri saklanamadı...");
   }

@@ -63,6 +63,35 @@ TEST_P(CompanyFolderTest, AFolderThatHoldsTablesIsNotFilledAgain) {
   EXPECT_EQ(groupTitles(company), before);
 }
 
+TEST_P(CompanyFolderTest, ACardWhoseRowIsNotWrittenLeavesNoFolder) {
+  auto rootDb = db::Database::open(root, db::Database::Mode::MustExist);
+  ASSERT_TRUE(rootDb.isOk()) << rootDb.message();
+  companies::CompanyContext ctx{**rootDb, root, "", nullptr};
+  companies::CompanyRow row = companies::newCompanyRow({});
+  ASSERT_TRUE(row.set("Adi", "FIRMA1"));
+  SilentPrompter quiet;
+  db::Database::setWriteFaultHook([](std::string_view sql) { return sql.find("INSERT INTO FIRMA") != sql.npos; });
+  const auto saved = companies::saveCompany(ctx, row, "", quiet);
+  db::Database::setWriteFaultHook(nullptr);
+  EXPECT_FALSE(saved.isOk());
+  EXPECT_FALSE(db::Database::existsIn(company));
+}
+
+TEST_P(CompanyFolderTest, SavingACardAgainKeepsItsFolder) {
+  auto rootDb = db::Database::open(root, db::Database::Mode::MustExist);
+  ASSERT_TRUE(rootDb.isOk()) << rootDb.message();
+  companies::CompanyContext ctx{**rootDb, root, "", nullptr};
+  companies::CompanyRow row = companies::newCompanyRow({});
+  ASSERT_TRUE(row.set("Adi", "FIRMA1"));
+  SilentPrompter quiet;
+  ASSERT_EQ(companies::saveCompany(ctx, row, "", quiet).value(), companies::SaveOutcome::Created);
+  ASSERT_TRUE(row.set("Unvan", "Yeni Unvan"));
+  const auto again = companies::saveCompany(ctx, row, "FIRMA1", quiet);
+  ASSERT_TRUE(again.isOk()) << again.message();
+  EXPECT_EQ(again.value(), companies::SaveOutcome::Saved);
+  EXPECT_TRUE(companies::isCompleteCompanyFolder(company));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, CompanyFolderTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return test::engineName(info.param); });
 
