@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "data/integrity_check.h"
+
 namespace fs = std::filesystem;
 
 namespace orv::app {
@@ -39,6 +41,10 @@ CheckEnd runDataCheck(const DataCheckInput& in, const ToolRunner& run, Prompter&
     if (othersLoggedIn(in.root) &&
         prompter.confirm(MessageKind::Confirmation, kActiveUsersQuestion) != Answer::Yes)
       return CheckEnd::Continue;
+  }
+  if (db::isServerAddress(in.companyFolder)) {
+    prompter.message(MessageKind::Information, db::serverCheckNote(in.companyFolder));
+    return CheckEnd::Continue;
   }
   std::error_code ec;
   if (!fs::is_regular_file(in.toolPath, ec)) return CheckEnd::Continue;

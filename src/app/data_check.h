@@ -1,6 +1,7 @@
 // The data check after an abnormal end: wait for other workstations to leave, then run the
 // check tool `orvcheck` over the company folder and act on its exit code (-2: files in use,
-// another negative value: errors found).
+// another negative value: errors found). A company on a database server needs no check: the
+// user is told so.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include "common/turkish.h"
 #include "data/catalogue.h"
 #include "data/data_root.h"
+#include "data/server_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,13 @@ bool isMonth(const std::string& v) {
   return m >= 1 && m <= 12;
 }
 
+std::string rootFolderName(const std::string& root) {
+  if (db::isServerAddress(root)) return db::serverFolderName(root);
+  fs::path r = fs::path(root).lexically_normal();
+  if (!r.has_filename()) r = r.parent_path();
+  return r.filename().string();
+}
+
 }  // namespace
 
 std::string companyFolder(const std::string& root, const std::string& name) {
@@ -59,9 +67,7 @@ bool isCompanyNameChar(char32_t c) {
 Status checkCompanyName(const std::string& root, const std::string& name) {
   if (trim(name).empty()) return Status::error("Firma Adı girilmeden kayıt yapılamaz...");
   if (sameUpper(name, kTemplateFolder)) return Status::error("Firma adı ORNEK olamaz...");
-  fs::path r = fs::path(root).lexically_normal();
-  if (!r.has_filename()) r = r.parent_path();
-  if (sameUpper(name, kParameterFolder) || sameUpper(name, r.filename().string()))
+  if (sameUpper(name, kParameterFolder) || sameUpper(name, rootFolderName(root)))
     return Status::error("Firma adı " + trUpper(name) + " olamaz...");
   const std::u32string chars = toU32(name);
   bool safe = chars.size() <= 8;

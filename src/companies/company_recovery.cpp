@@ -7,6 +7,7 @@
 
 #include "common/turkish.h"
 #include "companies/companies.h"
+#include "companies/company_server_moves.h"
 #include "companies/trash.h"
 #include "data/file_lock.h"
 
@@ -19,6 +20,10 @@ fs::path companiesParent(const std::string& root) {
   return fs::path(companyFolder(root, "x")).parent_path();
 }
 
+}  // namespace
+
+namespace detail {
+
 bool holdsCompanyTables(const std::string& folder) {
   if (!db::Database::existsIn(folder)) return false;
   auto opened = db::Database::open(folder, db::Database::Mode::MustExist);
@@ -29,6 +34,10 @@ bool holdsCompanyTables(const std::string& folder) {
     return false;
   }
 }
+
+}  // namespace detail
+
+namespace {
 
 std::set<std::string> registeredNames(db::Database& rootDb) {
   std::set<std::string> names;
@@ -87,6 +96,7 @@ bool finishRename(db::Database& rootDb, const std::string& root, const RenameMar
 
 Result<std::vector<OrphanFolder>> orphanFolders(db::Database& rootDb, const std::string& root) {
   using R = Result<std::vector<OrphanFolder>>;
+  if (db::isServerAddress(root)) return detail::serverOrphanFolders(rootDb, root);
   std::set<std::string> registered;
   try {
     registered = registeredNames(rootDb);
@@ -102,7 +112,7 @@ Result<std::vector<OrphanFolder>> orphanFolders(db::Database& rootDb, const std:
     if (name.rfind(kStagingPrefix, 0) == 0) {
       out.push_back({name, path, false});
     } else if (checkCompanyName(root, name) && !registered.count(trUpper(name)) &&
-               holdsCompanyTables(path)) {
+               detail::holdsCompanyTables(path)) {
       out.push_back({name, path, isCompleteCompanyFolder(path)});
     }
   }
@@ -114,7 +124,8 @@ Status removeOrphanFolder(db::Database& rootDb, const std::string& root, const s
   auto orphans = orphanFolders(rootDb, root);
   if (!orphans) return orphans.status();
   for (const OrphanFolder& o : *orphans)
-    if (o.name == name) return moveToTrash(o.path);
+    if (o.name == name)
+      return db::isServerAddress(root) ? detail::moveToServerTrash(rootDb, root, o.path) : moveToTrash(o.path);
   return Status::error("Kaydı olmayan böyle bir firma dizini yok: " + name);
 }
 
@@ -128,6 +139,7 @@ std::string orphanText(const OrphanFolder& o) {
 }
 
 void finishInterruptedRenames(db::Database& rootDb, const std::string& root, Prompter& prompter) {
+  if (db::isServerAddress(root)) return;  // a rename on a server is one transaction
   sweepMarkers(root, kRenameMarkerPrefix, nullptr, [&](const std::string& fileName) {
     const auto marker = parseRenameMarker(fileName);
     return !marker || finishRename(rootDb, root, *marker, prompter);

@@ -7,6 +7,7 @@
 #include "data/file_lock.h"
 #include "common/turkish.h"
 #include "companies/companies.h"
+#include "companies/company_server_moves.h"
 #include "companies/trash.h"
 #include "data/catalogue.h"
 
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 namespace orv::companies {
 namespace {
 
-const char* kInUseElsewhere =
-    "Bu Firma Başka Bir Programda Aktif Olarak Kullanılıyor! ";
+using detail::kInUseElsewhere;
 
 const db::TableDef& firmaTable() { return *db::findTable("FIRMA"); }
 
@@ -66,6 +66,14 @@ bool isEmptyFolder(const std::string& folder) {
   return fs::is_directory(folder, ec) && fs::directory_iterator(folder, ec) == fs::directory_iterator();
 }
 
+// A folder that holds a company's tables or anything else: on a server a schema with company
+// tables (an empty schema is filled as an empty folder is; one of other tables is refused there).
+bool folderInUse(const std::string& folder) {
+  if (db::isServerAddress(folder)) return detail::holdsCompanyTables(folder);
+  std::error_code ec;
+  return fs::exists(folder, ec) && !isEmptyFolder(folder);
+}
+
 std::string stagingFolder(const std::string& folder) {
   std::random_device rd;
   const fs::path p(folder);
@@ -98,6 +106,10 @@ void bindField(db::Statement& st, int index, const db::FieldDef& f, const std::s
   }
 }
 
+}  // namespace
+
+namespace detail {
+
 // Inserts a new row (ulas 0) or updates the row ROW.ulas; sets ROW.ulas.
 void writeRow(db::Database& rootDb, CompanyRow& row) {
   const auto& fields = firmaTable().fields;
@@ -129,6 +141,10 @@ void writeRow(db::Database& rootDb, CompanyRow& row) {
   tx.commit();
 }
 
+}  // namespace detail
+
+namespace {
+
 std::string renameMarkerPrefix(long long ulas, const std::string& oldName, const std::string& newName) {
   return std::string(kRenameMarkerPrefix) + std::to_string(ulas) + "-" + oldName + "-" + newName + "-";
 }
@@ -151,7 +167,7 @@ struct RenameWork {
 Status moveForRename(CompanyContext& ctx, long long ulas, const std::string& oldName,
                      const std::string& newName, RenameWork& work) {
   if (!ctx.activeCompany.empty() && oldName == ctx.activeCompany)
-    return Status::error("Aktif olarak Çalıştığınız Firmanın İsmini Değiştiremezsiniz!");
+    return Status::error(detail::kRenameActiveRefused);
   const std::string inUse = std::string(kInUseElsewhere) + "Firmanın İsmi Değiştirilemez.";
   if (activeElsewhere(ctx, oldName)) return Status::error(inUse);
   work.from = companyFolder(ctx.root, oldName);
@@ -159,7 +175,7 @@ Status moveForRename(CompanyContext& ctx, long long ulas, const std::string& old
   std::error_code ec;
   if (!fs::exists(work.from, ec)) return Status::ok();
   if (fs::exists(work.to, ec) && !fs::equivalent(work.from, work.to, ec))
-    return Status::error("Bu isimde bir dizin zaten var, firma dizini taşınamadı: " + work.to);
+    return Status::error(detail::kFolderTaken + work.to);
   work.marker = HeldFileLock::hold(ctx.root, renameMarkerPrefix(ulas, oldName, newName));
   if (!work.marker)
     return Status::error("Veri kökü klasörüne yazılamıyor, firma dizini taşınmadı: " + ctx.root);
@@ -177,8 +193,7 @@ Status moveForRename(CompanyContext& ctx, long long ulas, const std::string& old
 // The folder for a new card: made when missing (or empty), taken over when it is a complete
 // company folder without a row; anything else is refused naming the folder.
 Result<bool> prepareNewFolder(const std::string& root, const std::string& folder, Prompter& prompter) {
-  std::error_code ec;
-  if (!fs::exists(folder, ec) || isEmptyFolder(folder)) {
+  if (!folderInUse(folder)) {
     if (Status s = makeCompanyFolder(root, folder); !s) return s;
     return true;
   }
@@ -192,6 +207,15 @@ Result<bool> prepareNewFolder(const std::string& root, const std::string& folder
 }
 
 }  // namespace
+
+namespace detail {
+
+std::string movedText(const std::string& from, const std::string& to) {
+  return "Çalışma dizini değiştirildiği için bu firmaya ait tüm dosyalar " + from + " dizininden " + to +
+         " dizinine taşınmıştır.";
+}
+
+}  // namespace detail
 
 bool moveCompanyFolder(const std::string& from, const std::string& to) {
   std::error_code ec;
@@ -262,6 +286,7 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
   } catch (const db::DbError&) {
     return Status::error("Firma bilgileri saklanamadı...");
   }
+  if (renamed && db::isServerAddress(ctx.root)) return detail::renameOnServer(ctx, row, loadedName, prompter);
   RenameWork rename;
   if (renamed)
     if (Status s = moveForRename(ctx, row.ulas, loadedName, name, rename); !s) return s;
@@ -281,17 +306,14 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
   }
   try {
     if (isNew) row.ulas = 0;
-    writeRow(ctx.rootDb, row);
+    detail::writeRow(ctx.rootDb, row);
   } catch (const db::DbError&) {
     if (created && db::isServerAddress(folder)) removeServerCompanyFolder(folder);
     else if (created) fs::remove_all(folder, ec);
     rename.undo();
     return Status::error("Firma bilgileri saklanamadı...");
   }
-  if (rename.moved)
-    prompter.message(MessageKind::Information,
-                     "Çalışma dizini değiştirildiği için bu firmaya ait tüm dosyalar " +
-                         rename.from + " dizininden " + folder + " dizinine taşınmıştır.");
+  if (rename.moved) prompter.message(MessageKind::Information, detail::movedText(rename.from, folder));
   const SaveOutcome outcome = created ? SaveOutcome::Created : SaveOutcome::Saved;
   prompter.message(MessageKind::Information, outcomeText(outcome));
   return outcome;
@@ -310,6 +332,7 @@ Result<bool> deleteCompany(CompanyContext& ctx, const std::string& loadedName,
       "DOSYALARIN TAMAMI SİLİNECEKTİR.\rBU İŞLEMİN GERİ DÖNÜŞÜ YOKTUR.\r\rDEVAM ETMEK İSTİYOR "
       "MUSUNUZ ?");
   if (a != Answer::Yes) return false;
+  if (db::isServerAddress(ctx.root)) return detail::deleteOnServer(ctx, loadedName);
   try {
     db::Transaction tx(ctx.rootDb);
     ctx.rootDb.prepare("DELETE FROM FIRMA WHERE Adi = ?").bind(1, loadedName).run();

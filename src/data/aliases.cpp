@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/text_helpers.h"
+#include "data/database.h"
 #include "data/ini_file.h"
 
 namespace orv {
@@ -51,10 +52,16 @@ std::string configFolder() {
 std::string defaultAliasFile() { return join(configFolder(), kAliasFileName); }
 
 std::string rootAliasFile(const std::string& configFolder, const std::string& rootFolder) {
-  std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(rootFolder, ec);
-  if (ec) canonical = fs::absolute(rootFolder, ec);
-  return join(join(configFolder, "roots"), stableHash(canonical.generic_string()) + ".ini");
+  std::string key = rootFolder;
+  if (db::isServerAddress(rootFolder)) {  // an address, not a path below the current folder
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+  } else {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(rootFolder, ec);
+    if (ec) canonical = fs::absolute(rootFolder, ec);
+    key = canonical.generic_string();
+  }
+  return join(join(configFolder, "roots"), stableHash(key) + ".ini");
 }
 
 std::vector<AliasDefault> standardAliases(const std::string& home) {

@@ -9,10 +9,16 @@ namespace orv::db {
 namespace {
 
 IntegrityReport failed(int code, std::string problem) {
-  return {code, {std::move(problem)}};
+  return {code, {std::move(problem)}, {}};
 }
 
 }  // namespace
+
+std::string serverCheckNote(const std::string& folder) {
+  return "Veriler veritabanı sunucusunda: " + folder +
+         ". Sunucu verisini kendisi denetler ve yarım kalan işlemleri geri alır; dosya denetimi "
+         "gerekmez, yapılmadı.";
+}
 
 IntegrityReport checkFolderDatabase(const std::string& folder) {
   if (!Database::existsIn(folder))
@@ -21,7 +27,7 @@ IntegrityReport checkFolderDatabase(const std::string& folder) {
   if (!opened) return failed(kCheckErrorsFound, opened.message());
   // A database server keeps its own pages consistent (write-ahead log, checksums): there is
   // no file of ours to check.
-  if (opened.value()->engine() != Engine::SQLite) return {};
+  if (opened.value()->engine() != Engine::SQLite) return {kCheckFine, {}, serverCheckNote(folder)};
   sqlite3* handle = opened.value()->handle();
   sqlite3_busy_timeout(handle, 0);
   // The exclusive lock keeps writers out while the check reads; someone writing now means

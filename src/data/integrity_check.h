@@ -16,7 +16,12 @@ inline constexpr int kCheckFilesInUse = -2;
 struct IntegrityReport {
   int code = kCheckFine;
   std::vector<std::string> problems;  // Turkish lines for the user
+  std::string note;                   // why no check was needed (a folder on a server)
 };
+
+// A folder on a database server has no file of ours to check: the server keeps its pages
+// consistent and rolled back what an abnormal end left open. The text telling so.
+std::string serverCheckNote(const std::string& folder);
 
 // Checks the database of FOLDER without changing it; creates nothing when it is missing.
 IntegrityReport checkFolderDatabase(const std::string& folder);

@@ -22,13 +22,16 @@ constexpr Oid kInt8 = 20, kFloat8 = 701, kBool = 16, kInt2 = 21, kInt4 = 23, kOi
               kNumeric = 1700;
 
 // Shared objects of the installation in the schema "public": the collation TR (ICU Turkish),
-// TR_UPPER, and the trigger that numbers auto-increment fields and keeps their sequence ahead
+// TR_UPPER, SQLite's ROUND of a real to digits (the server rounds only numeric to digits; both
+// round half away from zero), and the trigger that numbers auto-increment fields and keeps their sequence ahead
 // of ids written explicitly (a copied table), so an id is never given twice.
 constexpr const char* kSharedObjects = R"SQL(
 SELECT pg_advisory_xact_lock(1957);
 CREATE COLLATION IF NOT EXISTS public.tr FROM "tr-TR-x-icu";
 CREATE OR REPLACE FUNCTION public.tr_upper(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
   PARALLEL SAFE AS $$ SELECT upper($1 COLLATE public.tr) $$;
+CREATE OR REPLACE FUNCTION public.round(double precision, integer) RETURNS double precision
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT round($1::numeric, $2)::double precision $$;
 CREATE OR REPLACE FUNCTION public.orv_autoinc() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
   v bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;
@@ -454,6 +457,7 @@ Result<std::shared_ptr<Link>> connect(const ServerAddress& a) {
   try {
     PgStatement probe(*link, "public",
                       toPostgres("SELECT to_regprocedure('public.orv_autoinc()') IS NOT NULL AND "
+                                 "to_regprocedure('public.round(double precision, integer)') IS NOT NULL AND "
                                  "EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'tr')"),
                       "");
     if (!(probe.step() && probe.getInt(0))) link->run(std::string("BEGIN;") + kSharedObjects + "COMMIT;");

@@ -5,6 +5,8 @@
 
 #include "data/database.h"
 #include "data/file_lock.h"
+#include "data/server_address.h"
+#include "data/server_folders.h"
 
 namespace orv::depreciation {
 namespace {
@@ -19,10 +21,13 @@ std::string trimmed(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
+// The backup beside the company's tables: a database file in its folder, on a server a
+// folder (schema) inside the company's.
 std::string yedekYolu(const std::string& klasor) {
   std::string damga = DateTime::now().iso();  // "YYYY-MM-DD HH:MM:SS.zzz"
   for (char& c : damga)
     if (c == ' ' || c == ':' || c == '.') c = '-';
+  if (db::isServerAddress(klasor)) return db::serverChildFolder(klasor, "ytl-yedek-" + damga);
   return (fs::path(klasor) / ("ytl-yedek-" + damga + ".db")).string();
 }
 
@@ -88,16 +93,16 @@ CevrimCiktisi ytlCevir(const std::vector<std::string>& args) {
     const std::string baslangic = DateTime::now().iso();
     CevrimCiktisi out;
     out.yedek = yedekYolu(klasor);
-    auto yedek = d.prepare("VACUUM main INTO ?1");
-    yedek.bind(1, out.yedek);
-    yedek.run();
+    const bool sunucuda = d.engine() == db::Engine::PostgreSQL;
+    if (!sunucuda) d.prepare("VACUUM main INTO ?1").bind(1, out.yedek).run();  // not inside a transaction
     db::Transaction tx(d);
+    if (sunucuda) db::copyServerFolder(d, klasor, out.yedek);  // rolled back with the conversion
     tabloCevir(d, "Kart", cevrilenKartAlanlari());
     tabloCevir(d, "KartAmortisman", cevrilenDefterAlanlari());
     auto kayit = d.prepare(
         "INSERT INTO kok.\"CevrimIslemi\" (\"Id\", \"Tipi\", \"Klasor\", \"Baslangic\", \"Yedek\","
         " \"Bitis\") SELECT COALESCE(MAX(\"Id\"), 0) + 1, ?1, ?2, ?3, ?4, ?5 FROM kok.\"CevrimIslemi\"");
-    kayit.bind(1, kCevrimTipi).bind(2, klasor).bind(3, baslangic).bind(4, out.yedek);
+    kayit.bind(1, kCevrimTipi).bind(2, klasor).bind(3, baslangic).bind(4, true);  // Yedek: a logical
     kayit.bind(5, DateTime::now().iso());
     kayit.run();
     tx.commit();

@@ -29,7 +29,7 @@ enum class CevrimSonucu { Tamam, Kullanim, Hata, Suruyor, Yapilmis };
 struct CevrimCiktisi {
   CevrimSonucu sonuc = CevrimSonucu::Tamam;
   std::string mesaj;
-  std::string yedek;  // path of the backup database
+  std::string yedek;  // path of the backup database (CevrimIslemi.Yedek, a logical, says one was made)
 };
 
 // orvcevrim's work: ARGS are the company folder, the kind (3), the root data folder, the

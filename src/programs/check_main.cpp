@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   const std::string folder = folderOf(target);
   const auto report = orv::db::checkFolderDatabase(folder);
   for (const auto& problem : report.problems) std::cout << problem << "\n";
-  if (!quiet && report.code == orv::db::kCheckFine) std::cout << "Kontrol tamam: " << folder << "\n";
+  if (!report.note.empty()) std::cout << report.note << "\n";
+  if (!quiet && report.code == orv::db::kCheckFine && report.note.empty()) std::cout << "Kontrol tamam: " << folder << "\n";
   return report.code;
 }

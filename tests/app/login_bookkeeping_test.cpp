@@ -97,8 +97,8 @@ class DataCheckTest : public LoginBookkeepingTest {
     std::ofstream(tool) << "#";
     registerLogin(*root, ws, ali, false);
   }
-  CheckEnd check(int exitCode) {
-    return runDataCheck({*root, ws, tool, data.companyFolder("ABC")},
+  CheckEnd check(int exitCode, const std::string& companyFolder = "") {
+    return runDataCheck({*root, ws, tool, companyFolder.empty() ? data.companyFolder("ABC") : companyFolder},
                         [&](const std::string& p, const std::vector<std::string>& a) {
                           ranProgram = p;
                           ranArgs = a;
@@ -144,6 +144,15 @@ TEST_F(DataCheckTest, MissingToolAsksNothing) {
   fs::remove(tool);
   EXPECT_EQ(check(0), CheckEnd::Continue);
   EXPECT_TRUE(prompter.said.empty());
+}
+
+TEST_F(DataCheckTest, CompanyOnAServerIsNotCheckedAndTheUserIsToldWhy) {
+  EXPECT_EQ(check(-1, "postgresql://db.ofis/orv/ABC"), CheckEnd::Continue);
+  EXPECT_TRUE(ranProgram.empty());
+  EXPECT_EQ(prompter.said, (std::vector<std::string>{
+                               "Veriler veritabanı sunucusunda: postgresql://db.ofis/orv/ABC. Sunucu verisini "
+                               "kendisi denetler ve yarım kalan işlemleri geri alır; dosya denetimi gerekmez, "
+                               "yapılmadı."}));
 }
 
 TEST(ShellTextsTest, VersionAndLabels) {

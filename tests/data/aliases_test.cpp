@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "data/ini_file.h"
@@ -78,6 +79,19 @@ TEST(AliasStore, AnUnwritableStoreIsReported) {
 }
 
 #ifndef _WIN32  // setenv is POSIX
+TEST(Folders, AServerRootHasOneAliasStoreWhateverTheCurrentFolder) {
+  const std::string address = "postgresql://orv@db.ofis:5432/demirbas";
+  const std::string store = rootAliasFile("/cfg", address);
+  test::TempDir elsewhere;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere.path());
+  const std::string fromElsewhere = rootAliasFile("/cfg", address + "/");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(fromElsewhere, store);
+  EXPECT_EQ(store.rfind("/cfg/roots/", 0), 0u);
+  EXPECT_NE(rootAliasFile("/cfg", "postgresql://orv@db.ofis:5432/baska"), store);
+}
+
 TEST(Folders, EnvironmentOverridesTheConfigAndInstallFolders) {
   setenv("ORVDEMIRBAS_CONFIG", "/tmp/orv-cfg", 1);
   setenv("ORVAN_HOME", "/tmp/orv-home", 1);

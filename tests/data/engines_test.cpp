@@ -202,6 +202,19 @@ TEST_P(Engines, AFailingRootCreationLeavesNothing) {
   EXPECT_FALSE(Database::existsIn(templateFolder(root)));
 }
 
+TEST_P(Engines, RoundOfARealToDigitsGivesTheSameNumbers) {
+  ORV_SKIP_WITHOUT_ENGINE(folder);
+  auto db = folder.open();
+  db->exec("CREATE TABLE t (x REAL)");
+  db->prepare("INSERT INTO t (x) VALUES (?)").bind(1, 12345678901.0).run();
+  auto st = db->prepare("SELECT ROUND(x / 1000000.0, 2), ROUND(-x / 1000000.0, 2), ROUND(?1, 0) FROM t");
+  st.bind(1, -2.5);
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.getDouble(0), 12345.68);
+  EXPECT_EQ(st.getDouble(1), -12345.68);
+  EXPECT_EQ(st.getDouble(2), -3.0);  // half away from zero
+}
+
 TEST_P(Engines, IntegrityCheckOfAFolderPasses) {
   ORV_SKIP_WITHOUT_ENGINE(folder);
   auto db = folder.open();
@@ -209,6 +222,7 @@ TEST_P(Engines, IntegrityCheckOfAFolderPasses) {
   const IntegrityReport report = checkFolderDatabase(folder.str());
   EXPECT_EQ(report.code, kCheckFine);
   EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(report.note, GetParam() == Engine::SQLite ? "" : serverCheckNote(folder.str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Engines, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data_root.h"
 #include "data/file_lock.h"
+#include "data/migration.h"
+#include "data/server_folders.h"
 #include "depreciation/ledger_store.h"
 #include "fixtures/data_root.h"
+#include "fixtures/engine_folder.h"
 
 using namespace orv;
 using namespace orv::depreciation;
@@ -75,7 +79,8 @@ TEST_F(Conversion, ConvertsMoneyOnceAndKeepsABackup) {
   st.bind(1, root_.companyFolder("ESKI"));
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.getInt(0), 3);
-  EXPECT_EQ(st.getText(1), out.yedek);
+  EXPECT_TRUE(st.getBool(1));  // a logical: the backup was made
+  EXPECT_NE(out.mesaj.find(out.yedek), std::string::npos);
   EXPECT_TRUE(st.getBool(2) && st.getBool(3));
   auto direct = session_.companyDb->prepare("ATTACH DATABASE ?1 AS yedek");
   direct.bind(1, out.yedek);
@@ -87,6 +92,36 @@ TEST_F(Conversion, ConvertsMoneyOnceAndKeepsABackup) {
   const CevrimCiktisi again = ytlCevir(args());
   EXPECT_EQ(again.sonuc, CevrimSonucu::Yapilmis);
   EXPECT_DOUBLE_EQ(db::KartRepository(*session_.companyDb).find(ulas_)->Alis_Tutari, 12345.68);
+}
+
+// On a server the backup is a copy of the company's folder made in the conversion's own
+// transaction: a conversion that fails leaves neither converted amounts nor a backup.
+TEST_F(Conversion, OnAServerTheBackupIsACopyOfTheFolderAndGoesWithAFailedConversion) {
+  test::EngineFolder server(db::Engine::PostgreSQL);
+  ORV_SKIP_WITHOUT_ENGINE(server);
+  Recorder p;
+  const std::string root = server.sub("DATA");
+  ASSERT_TRUE(db::migrateToServer(root_.root(), root, p));
+  const std::string company = db::companyFolderOf(root, "ESKI");
+  auto db = db::Database::open(company, db::Database::Mode::MustExist);
+  ASSERT_TRUE(db) << db.message();
+  auto backups = [&] { return db::serverFoldersBeside(**db, company + "/YEDEK"); };
+
+  db::Database::setWriteFaultHook([](std::string_view sql) { return sql.find("KartAmortisman") != sql.npos; });
+  const CevrimCiktisi failed = ytlCevir({company, "3", root, "ESKI", "2004"});
+  db::Database::setWriteFaultHook(nullptr);
+  EXPECT_EQ(failed.sonuc, CevrimSonucu::Hata);
+  EXPECT_TRUE(backups().empty());
+  EXPECT_DOUBLE_EQ(db::KartRepository(**db).find(ulas_)->Alis_Tutari, 12345678901);
+
+  const CevrimCiktisi out = ytlCevir({company, "3", root, "ESKI", "2004"});
+  ASSERT_EQ(out.sonuc, CevrimSonucu::Tamam) << out.mesaj;
+  ASSERT_EQ(backups().size(), 1u);
+  EXPECT_TRUE(db::sameServerFolder(backups().front(), out.yedek));
+  EXPECT_DOUBLE_EQ(db::KartRepository(**db).find(ulas_)->Alis_Tutari, 12345.68);
+  auto backup = db::Database::open(out.yedek, db::Database::Mode::MustExist);
+  ASSERT_TRUE(backup) << backup.message();
+  EXPECT_DOUBLE_EQ(db::KartRepository(**backup).find(ulas_)->Alis_Tutari, 12345678901);
 }
 
 TEST_F(Conversion, RefusedWhileAnotherConversionOfTheFolderRuns) {
