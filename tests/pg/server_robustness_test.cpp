@@ -58,7 +58,8 @@ class PrivateCluster {
   bool startAgain() const { return run("start-again"); }
 
  private:
-  static std::string script() { return (fs::path(__FILE__).parent_path() / "cluster.sh").string(); }
+  // By its absolute path: CTest runs the test in another folder than the build.
+  static std::string script() { return std::string(ORV_TEST_SOURCE_DIR) + "/pg/cluster.sh"; }
   static std::string valueOf(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     if (at == std::string::npos) return {};
