@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -30,7 +29,6 @@
 #include "fixtures/temp_dir.h"
 
 using namespace orv;
-namespace fs = std::filesystem;
 
 namespace {
 
