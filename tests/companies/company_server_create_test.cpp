@@ -33,8 +33,16 @@ class CompanyFolderTest : public ::testing::TestWithParam<Engine> {
     return titles;
   }
 
+  bool openRoot() {
+    auto opened = db::Database::open(root, db::Database::Mode::MustExist);
+    EXPECT_TRUE(opened.isOk()) << opened.message();
+    if (opened.isOk()) rootDb = std::move(opened.value());
+    return rootDb != nullptr;
+  }
+
   test::EngineFolder folder{GetParam()};
   std::string root, company;
+  std::unique_ptr<db::Database> rootDb;
 };
 
 TEST_P(CompanyFolderTest, IsMadeCompleteWithTheParameterRowsInTheirOrder) {
@@ -64,9 +72,8 @@ TEST_P(CompanyFolderTest, AFolderThatHoldsTablesIsNotFilledAgain) {
 }
 
 TEST_P(CompanyFolderTest, ACardWhoseRowIsNotWrittenLeavesNoFolder) {
-  auto rootDb = db::Database::open(root, db::Database::Mode::MustExist);
-  ASSERT_TRUE(rootDb.isOk()) << rootDb.message();
-  companies::CompanyContext ctx{**rootDb, root, "", nullptr};
+  ASSERT_TRUE(openRoot());
+  companies::CompanyContext ctx{*rootDb, root, "", nullptr};
   companies::CompanyRow row = companies::newCompanyRow({});
   ASSERT_TRUE(row.set("Adi", "FIRMA1"));
   SilentPrompter quiet;
@@ -78,9 +85,8 @@ TEST_P(CompanyFolderTest, ACardWhoseRowIsNotWrittenLeavesNoFolder) {
 }
 
 TEST_P(CompanyFolderTest, SavingACardAgainKeepsItsFolder) {
-  auto rootDb = db::Database::open(root, db::Database::Mode::MustExist);
-  ASSERT_TRUE(rootDb.isOk()) << rootDb.message();
-  companies::CompanyContext ctx{**rootDb, root, "", nullptr};
+  ASSERT_TRUE(openRoot());
+  companies::CompanyContext ctx{*rootDb, root, "", nullptr};
   companies::CompanyRow row = companies::newCompanyRow({});
   ASSERT_TRUE(row.set("Adi", "FIRMA1"));
   SilentPrompter quiet;
