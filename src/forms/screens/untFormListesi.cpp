@@ -16,12 +16,15 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/screen_settings.h"
 #include "app/screens/message_prompter.h"
 #include "common/turkish.h"
+#include "data/aliases.h"
 #include "forms/designer.h"
 #include "forms/form_store.h"
 #include "forms/screens/untRaporTasarim.h"
@@ -56,6 +59,13 @@ QTableWidgetItem* readOnly(const QString& text) {
 
 constexpr int kPictureWidth = 300;
 
+// The widths of the first two layout columns are kept in DEM002.INI, section TfrmFormListesi.
+QSettings placement() {
+  return QSettings(q(orv::app::settingsFile(orv::configFolder(), orv::app::kPlacementFile2)), QSettings::IniFormat);
+}
+constexpr const char* kLayoutColumnKeys[] = {"TfrmFormListesi/ALTCOL1", "TfrmFormListesi/ALTCOL2"};
+constexpr int kLayoutColumnDefaults[] = {200, 400};
+
 // What "Ön İzlemeyi Göster" shows when the layout has no picture file, or one that is no picture:
 // a blank page that invites a click.
 QPixmap placeholderPicture() {
@@ -80,8 +90,12 @@ TfrmFormListesi::TfrmFormListesi(orv::Session& session, QWidget* parent, orv::Pr
   forms_ = grid({"No", "Form Adı", "Türü"}, this);
   layouts_ = grid({"Basılacak Formun Adı", "Kullanılan Görüntü Dosyası", "Kullanılacak Yazıcı İsmi"}, this);
   forms_->setColumnWidth(1, 300);
-  layouts_->setColumnWidth(0, 200);
-  layouts_->setColumnWidth(1, 400);
+  const QSettings settings = placement();
+  for (int column = 0; column < 2; ++column)
+    layouts_->setColumnWidth(column, settings.value(kLayoutColumnKeys[column], kLayoutColumnDefaults[column]).toInt());
+  // Tab moves between the two grids, not between their cells.
+  forms_->setTabKeyNavigation(false);
+  layouts_->setTabKeyNavigation(false);
   forms_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked);
   connect(forms_, &QTableWidget::currentCellChanged, this, [this](int row) { selectForm(row); });
@@ -437,6 +451,12 @@ void TfrmFormListesi::openDesigner() {
   if (!report(design.status())) return;
   TfrmRaporTasarim designer(session_, std::move(design).value(), this, prompter_ == ownPrompter_.get() ? nullptr : prompter_);
   designer.exec();
+}
+
+void TfrmFormListesi::done(int result) {
+  QSettings settings = placement();
+  for (int column = 0; column < 2; ++column) settings.setValue(kLayoutColumnKeys[column], layouts_->columnWidth(column));
+  QDialog::done(result);
 }
 
 void TfrmFormListesi::keyPressEvent(QKeyEvent* event) {

@@ -65,6 +65,7 @@ class TfrmFormListesi : public QDialog {
   void selectForm(int row);
 
  protected:
+  void done(int result) override;  // keeps the layout grid's column widths
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

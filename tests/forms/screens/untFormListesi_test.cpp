@@ -138,6 +138,26 @@ class TestTfrmFormListesi : public QObject {
     QVERIFY(list.showsPlaceholder());
   }
 
+  void theLayoutColumnWidthsAreKeptAndTabMovesBetweenTheGrids() {
+    {
+      TfrmFormListesi list(company_->session, nullptr, &prompter_);
+      QCOMPARE(list.layoutGrid()->columnWidth(0), 200);
+      QCOMPARE(list.layoutGrid()->columnWidth(1), 400);
+      list.layoutGrid()->setColumnWidth(0, 150);
+      list.layoutGrid()->setColumnWidth(1, 333);
+      list.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&list));
+      list.formGrid()->setFocus();
+      QTest::keyClick(list.formGrid(), Qt::Key_Tab);
+      QVERIFY(list.layoutGrid()->hasFocus());
+      QTest::keyClick(&list, Qt::Key_Escape);
+      QVERIFY(!list.isVisible());
+    }
+    TfrmFormListesi again(company_->session, nullptr, &prompter_);
+    QCOMPARE(again.layoutGrid()->columnWidth(0), 150);
+    QCOMPARE(again.layoutGrid()->columnWidth(1), 333);
+  }
+
   void thePrinterPanelStoresTheChosenPrinterOrNone() {
     TfrmFormListesi list(company_->session, nullptr, &prompter_);
     list.resize(1000, 600);
