@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "common/json.h"
@@ -18,11 +19,26 @@ JsonValue fontJson(const BoxFont& f) {
   return v;
 }
 
-BoxFont fontFrom(const JsonValue* v) {
+// Whole numbers of a form file fit the fields they go to; the first that does not is kept as
+// the file's fault, so a damaged file is refused instead of stored with cut values.
+class IntReader {
+ public:
+  int operator()(const JsonValue& v, std::string_view key, int fallback = 0) {
+    const long long n = v.integer(key, fallback);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+      if (fault.empty()) fault = "Form dosyasında \"" + std::string(key) + "\" değeri geçersiz: " + std::to_string(n);
+      return fallback;
+    }
+    return static_cast<int>(n);
+  }
+  std::string fault;
+};
+
+BoxFont fontFrom(const JsonValue* v, IntReader& whole) {
   BoxFont f;
   if (!v || !v->isObject()) return f;
   f.name = v->text("name", f.name);
-  f.size = static_cast<int>(v->integer("size", f.size));
+  f.size = whole(*v, "size", f.size);
   f.color = static_cast<std::uint32_t>(v->integer("color", 0));
   f.bold = v->flag("bold");
   f.italic = v->flag("italic");
@@ -40,24 +56,24 @@ JsonValue boxJson(const FrmAlan& b) {
   return v;
 }
 
-FrmAlan boxFrom(const JsonValue& v) {
+FrmAlan boxFrom(const JsonValue& v, IntReader& whole) {
   FrmAlan b;
-  b.x = static_cast<int>(v.integer("x"));
-  b.y = static_cast<int>(v.integer("y"));
-  b.width = static_cast<int>(v.integer("width", b.width));
-  b.height = static_cast<int>(v.integer("height", b.height));
+  b.x = whole(v, "x");
+  b.y = whole(v, "y");
+  b.width = whole(v, "width", b.width);
+  b.height = whole(v, "height", b.height);
   b.caption = v.text("caption");
   b.alanAdi = v.text("name");
-  b.kaynak = static_cast<int>(v.integer("source"));
+  b.kaynak = whole(v, "source");
   b.param1 = v.text("param1");
   b.param2 = v.text("param2");
-  b.yonu = static_cast<int>(v.integer("direction"));
-  b.alignment = static_cast<int>(v.integer("alignment"));
+  b.yonu = whole(v, "direction");
+  b.alignment = whole(v, "alignment");
   b.background = static_cast<std::uint32_t>(v.integer("background", kWhite));
   b.cerceve = v.text("frame", "00000");
-  b.yuvarla = static_cast<int>(v.integer("rounding"));
+  b.yuvarla = whole(v, "rounding");
   b.maske = v.text("mask");
-  b.font = fontFrom(v.member("font"));
+  b.font = fontFrom(v.member("font"), whole);
   return b;
 }
 
@@ -81,11 +97,11 @@ JsonValue layoutJson(const FormDesign& d) {
   return v;
 }
 
-FormDesign layoutFrom(const JsonValue& v) {
+FormDesign layoutFrom(const JsonValue& v, IntReader& whole) {
   FormDesign d;
   d.layout.reportName = v.text("name");
-  d.layout.left = static_cast<int>(v.integer("left"));
-  d.layout.top = static_cast<int>(v.integer("top"));
+  d.layout.left = whole(v, "left");
+  d.layout.top = whole(v, "top");
   d.layout.portrait = v.flag("portrait", true);
   d.layout.bitmapFile = v.text("picture");
   d.layout.defaults = parseLayoutDefaults(v.text("defaults"));
@@ -93,7 +109,7 @@ FormDesign layoutFrom(const JsonValue& v) {
   d.layout.printerName = v.text("printer");
   if (const JsonValue* boxes = v.member("boxes"); boxes && boxes->isArray()) {
     for (const JsonValue& b : boxes->items()) {
-      if (b.isObject()) d.boxes.push_back(boxFrom(b));
+      if (b.isObject()) d.boxes.push_back(boxFrom(b, whole));
     }
   }
   if (const JsonValue* helpers = v.member("helpers"); helpers && helpers->isArray()) {
@@ -155,11 +171,13 @@ Result<FormDefinition> formFromJson(std::string_view text) {
   FormDefinition def;
   def.form.formAdi = root.text("name");
   def.form.cins = root.text("kind", "A");
+  IntReader whole;
   if (const JsonValue* layouts = root.member("layouts"); layouts && layouts->isArray()) {
     for (const JsonValue& l : layouts->items()) {
-      if (l.isObject()) def.layouts.push_back(layoutFrom(l));
+      if (l.isObject()) def.layouts.push_back(layoutFrom(l, whole));
     }
   }
+  if (!whole.fault.empty()) return Result<FormDefinition>::error(whole.fault);
   return def;
 }
 

@@ -47,6 +47,19 @@ TEST(FormExchange, RefusesFilesThatAreNotFormFiles) {
   }
 }
 
+TEST(FormExchange, RefusesANumberThatDoesNotFitItsFieldNamingIt) {
+  const std::string head = "{\"format\":\"orvdemirbas-form\",\"version\":1,\"name\":\"F\",\"layouts\":[{";
+  for (const auto& [layout, key] :
+       {std::pair{std::string("\"left\":4294967396"), "left"},
+        std::pair{std::string("\"boxes\":[{\"x\":10,\"width\":-3000000000}]"), "width"},
+        std::pair{std::string("\"boxes\":[{\"font\":{\"size\":99999999999}}]"), "size"}}) {
+    auto r = formFromJson(head + layout + "}]}");
+    ASSERT_FALSE(r) << layout;
+    EXPECT_NE(r.message().find(std::string("\"") + key + "\""), std::string::npos) << r.message();
+  }
+  EXPECT_TRUE(formFromJson(head + "\"left\":-20,\"boxes\":[{\"x\":2147483647}]}]}"));
+}
+
 TEST(FormExchange, FormMovesBetweenCompaniesThroughAFile) {
   test::TempDataRoot root;
   test::CompanySetup own;
