@@ -9,22 +9,11 @@
 
 #include "data/rows.h"
 #include "definitions/code_definitions.h"
-#include "fixtures/data_root.h"
+#include "definitions/screens/definitions_screen_fixture.h"
 
 using namespace orv;
 
 namespace {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return Answer::Yes;
-  }
-  std::vector<std::string> messages;
-  std::vector<std::string> questions;
-};
 
 void edit(TFrmKodTanimla& screen, int row, int column, const QString& text) {
   auto* model = screen.valueModel();
@@ -37,25 +26,23 @@ class TestTFrmKodTanimla : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempDataRoot> data_;
-  Session session_;
-  RecordingPrompter prompter_;
+  std::unique_ptr<test::DefinitionsCompany> company_;
+  Session* session_ = nullptr;
+  test::TextPrompter prompter_;
 
  private slots:
   void init() {
-    data_ = std::make_unique<test::TempDataRoot>();
-    data_->addCompany("ABC");
-    session_ = data_->session("ABC");
-    session_.rights = {2030, 2033};
+    company_ = std::make_unique<test::DefinitionsCompany>(std::initializer_list<int>{2030, 2033});
+    session_ = &company_->session;
     prompter_ = {};
   }
   void cleanup() {
-    session_ = {};
-    data_.reset();
+    session_ = nullptr;
+    company_.reset();
   }
 
   void valuesTypedInTheGridReachTheCodeListsOnClose() {
-    TFrmKodTanimla screen(session_, nullptr, &prompter_);
+    TFrmKodTanimla screen(*session_, nullptr, &prompter_);
     screen.show();
     screen.selectHeader(0);
     QTest::mouseClick(screen.addButton(), Qt::LeftButton);
@@ -67,15 +54,15 @@ class TestTFrmKodTanimla : public QObject {
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS"))
       screen.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/kod_tanimla.png");
     screen.accept();
-    QCOMPARE(session_.codeLists.codes[0], (CodeList{"000=", "10=Muhasebe", "="}));
+    QCOMPARE(session_->codeLists.codes[0], (CodeList{"000=", "10=Muhasebe", "="}));
   }
 
   void aRefusedChangeIsToldAndTheCellShowsTheStoredValue() {
-    const long long header = definitions::findCodeHeader(*session_.parameterDb, "001")->ulas;
-    QVERIFY(definitions::addCodeValue(session_, header, {0, "10", "Muhasebe"}));
-    QVERIFY(db::insertRow(*session_.companyDb, db::table("Kart"),
+    const long long header = definitions::findCodeHeader(*session_->parameterDb, "001")->ulas;
+    QVERIFY(definitions::addCodeValue(*session_, header, {0, "10", "Muhasebe"}));
+    QVERIFY(db::insertRow(*session_->companyDb, db::table("Kart"),
                           db::Row{{"Bolum", std::string("10")}, {"SabitKiymet", std::string("1")}}));
-    TFrmKodTanimla screen(session_, nullptr, &prompter_);
+    TFrmKodTanimla screen(*session_, nullptr, &prompter_);
     edit(screen, 0, 0, "11");
     QCOMPARE(prompter_.messages.size(), size_t(1));
     QVERIFY(prompter_.messages[0].find("kullanılıyor") != std::string::npos);
@@ -89,9 +76,9 @@ class TestTFrmKodTanimla : public QObject {
   }
 
   void deletingAsksAndRemovesTheRow() {
-    const long long header = definitions::findCodeHeader(*session_.parameterDb, "002")->ulas;
-    QVERIFY(definitions::addCodeValue(session_, header, {0, "A", "Birinci"}));
-    TFrmKodTanimla screen(session_, nullptr, &prompter_);
+    const long long header = definitions::findCodeHeader(*session_->parameterDb, "002")->ulas;
+    QVERIFY(definitions::addCodeValue(*session_, header, {0, "A", "Birinci"}));
+    TFrmKodTanimla screen(*session_, nullptr, &prompter_);
     screen.show();
     screen.headerView()->setFocus();
     QTest::keyClick(screen.headerView(), Qt::Key_Down);  // "002" by keyboard
@@ -102,8 +89,8 @@ class TestTFrmKodTanimla : public QObject {
   }
 
   void withoutRight2033ValuesAreOnlyShown() {
-    session_.rights = {2030};
-    TFrmKodTanimla screen(session_, nullptr, &prompter_);
+    session_->rights = {2030};
+    TFrmKodTanimla screen(*session_, nullptr, &prompter_);
     QVERIFY(!screen.addButton()->isEnabled());
     QVERIFY(!screen.deleteButton()->isEnabled());
     QCOMPARE(screen.valueView()->editTriggers(), QAbstractItemView::NoEditTriggers);

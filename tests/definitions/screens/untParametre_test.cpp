@@ -14,23 +14,12 @@
 
 #include "data/parameters.h"
 #include "definitions/screens/parameter_panels.h"
-#include "fixtures/data_root.h"
+#include "definitions/screens/definitions_screen_fixture.h"
 
 using namespace orv;
 using orv::definitions::GroupKind;
 
 namespace {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return Answer::Yes;
-  }
-  std::vector<std::string> messages;
-  std::vector<std::string> questions;
-};
 
 int rowOf(TfrmParametre& screen, const QString& title) {
   for (int r = 0; r < screen.rowModel()->rowCount(); ++r)
@@ -55,25 +44,23 @@ class TestTfrmParametre : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempDataRoot> data_;
-  Session session_;
-  RecordingPrompter prompter_;
+  std::unique_ptr<test::DefinitionsCompany> company_;
+  Session* session_ = nullptr;
+  test::TextPrompter prompter_;
 
  private slots:
   void init() {
-    data_ = std::make_unique<test::TempDataRoot>();
-    data_->addCompany("ABC");
-    session_ = data_->session("ABC");
-    session_.rights = {2010, 2013};
+    company_ = std::make_unique<test::DefinitionsCompany>(std::initializer_list<int>{2010, 2013});
+    session_ = &company_->session;
     prompter_ = {};
   }
   void cleanup() {
-    session_ = {};
-    data_.reset();
+    session_ = nullptr;
+    company_.reset();
   }
 
   void ordinaryRowsAreCheckedAndTheCloseReloadsTheParameters() {
-    TfrmParametre screen(session_, nullptr, &prompter_);
+    TfrmParametre screen(*session_, nullptr, &prompter_);
     screen.resize(1000, 640);
     screen.show();
     QCOMPARE(screen.groupKind(), GroupKind::Ordinary);
@@ -90,12 +77,12 @@ class TestTfrmParametre : public QObject {
     shot(screen, "parametre_rows.png");
     QTest::keyClick(screen.groupView(), Qt::Key_Escape);  // closes from the group list
     QCOMPARE(screen.result(), int(QDialog::Rejected));
-    QCOMPARE(session_.values.linesPerPage, 72);
-    QCOMPARE(session_.values.lineThickness, 2);
+    QCOMPARE(session_->values.linesPerPage, 72);
+    QCOMPARE(session_->values.lineThickness, 2);
   }
 
   void downOnTheLastRowAppendsARowWrittenOnceItHasATitleAndEscapeGoesBack() {
-    TfrmParametre screen(session_, nullptr, &prompter_);
+    TfrmParametre screen(*session_, nullptr, &prompter_);
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     auto* rows = screen.rowView();
@@ -105,19 +92,19 @@ class TestTfrmParametre : public QObject {
     QTest::keyClick(rows, Qt::Key_Down);
     QCOMPARE(screen.rowModel()->rowCount(), before + 1);
     QVERIFY(screen.rowModel()->setData(screen.rowModel()->index(before, 1), "x"));
-    QVERIFY(!db::parameterExists(*session_.parameterDb, "Yeni Ayar"));
+    QVERIFY(!db::parameterExists(*session_->parameterDb, "Yeni Ayar"));
     QVERIFY(screen.rowModel()->setData(screen.rowModel()->index(before, 0), "Yeni Ayar"));
-    QCOMPARE(db::readParameter(*session_.parameterDb, "Yeni Ayar", ""), std::string("x"));
+    QCOMPARE(db::readParameter(*session_->parameterDb, "Yeni Ayar", ""), std::string("x"));
     QTest::keyClick(rows, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(prompter_.questions.size(), size_t(1));
-    QVERIFY(!db::parameterExists(*session_.parameterDb, "Yeni Ayar"));
+    QVERIFY(!db::parameterExists(*session_->parameterDb, "Yeni Ayar"));
     QTest::keyClick(rows, Qt::Key_Escape);
     QVERIFY(screen.groupView()->hasFocus());
     QVERIFY(screen.isVisible());
   }
 
   void aPrinterIsAddedFilledAndMadeCurrentByKeyboard() {
-    TfrmParametre screen(session_, nullptr, &prompter_);
+    TfrmParametre screen(*session_, nullptr, &prompter_);
     screen.resize(1000, 720);
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -138,16 +125,16 @@ class TestTfrmParametre : public QObject {
     panel->users()->item(0)->setCheckState(Qt::Checked);  // "Hepsi"
     panel->currentBox()->setChecked(true);
     panel->save();
-    QCOMPARE(db::readParameter(*session_.parameterDb, "Y:001", ""), std::string("0;"));
+    QCOMPARE(db::readParameter(*session_->parameterDb, "Y:001", ""), std::string("0;"));
     QVERIFY(panel->list()->currentItem()->text() == "Epson LX");
     QVERIFY(panel->currentBox()->isChecked());
     shot(screen, "parametre_yazici.png");
     screen.accept();
-    QCOMPARE(session_.printer.codes[0], std::string("\x1b\x40"));
+    QCOMPARE(session_->printer.codes[0], std::string("\x1b\x40"));
   }
 
   void aLabelLayoutIsAddedWithItsTextLinesAndDeleted() {
-    TfrmParametre screen(session_, nullptr, &prompter_);
+    TfrmParametre screen(*session_, nullptr, &prompter_);
     screen.resize(1000, 720);
     screen.show();
     goToGroup(screen, GroupKind::Labels);
@@ -173,8 +160,8 @@ class TestTfrmParametre : public QObject {
   }
 
   void withoutRight2013EverythingIsReadOnly() {
-    session_.rights = {2010};
-    TfrmParametre screen(session_, nullptr, &prompter_);
+    session_->rights = {2010};
+    TfrmParametre screen(*session_, nullptr, &prompter_);
     QCOMPARE(screen.rowView()->editTriggers(), QAbstractItemView::NoEditTriggers);
     for (auto* b : screen.printerPanel()->findChildren<QPushButton*>()) QVERIFY(!b->isEnabled());
     for (auto* b : screen.labelPanel()->findChildren<QPushButton*>())
