@@ -216,7 +216,7 @@ Result<std::unique_ptr<ConnectionImpl>> openSqliteFolder(const std::string& fold
   }
   auto conn = std::make_unique<SqliteConnection>(raw, path);
   // Another process's read or write is waited for as long as a lock slot is (about 30 s).
-  sqlite3_busy_timeout(raw, 30000);
+  sqlite3_busy_timeout(raw, kBusyWaitMs);
   registerTurkish(raw);
   try {
     conn->exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");

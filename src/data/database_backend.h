@@ -14,6 +14,10 @@
 
 namespace orv::db {
 
+// How long a writer waits for another connection's write to end before giving up with a busy
+// error: SQLite's busy timeout and the server's lock_timeout, as long as a lock slot is waited for.
+inline constexpr int kBusyWaitMs = 30000;
+
 class StatementImpl {
  public:
   virtual ~StatementImpl() = default;

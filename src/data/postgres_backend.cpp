@@ -324,6 +324,15 @@ class PgStatement final : public StatementImpl {
   bool returnsRowid_ = false;
 };
 
+// The key of a folder's writer lock (a transaction-scoped advisory lock): FNV-1a of the
+// schema's name with the sign bit set. The other advisory locks of the program are
+// non-negative (the shared objects' and the markers' keys), so none can meet a folder's.
+long long folderLockKey(std::string_view schema) {
+  unsigned long long h = 14695981039346656037ULL;
+  for (unsigned char c : schema) h = (h ^ c) * 1099511628211ULL;
+  return static_cast<long long>(h | (1ULL << 63));
+}
+
 class PgConnection final : public ConnectionImpl {
  public:
   PgConnection(std::shared_ptr<Link> link, std::string schema) : link_(std::move(link)), schema_(std::move(schema)) {}
@@ -404,8 +413,25 @@ class PgConnection final : public ConnectionImpl {
     aliases_[asciiLower(alias)] = a->schema;
   }
 
+  // A transaction is a writer's, as SQLite's BEGIN IMMEDIATE makes it: it first takes its
+  // folder's lock, so writers to one folder take turns (a read-then-write never loses another's
+  // save) while readers and writers of other folders go on. The wait is bounded as SQLite's.
   void begin() override {
-    link_->run(link_->depth == 0 ? "BEGIN" : "SAVEPOINT orv_" + std::to_string(link_->depth));
+    if (link_->depth > 0) {
+      link_->run("SAVEPOINT orv_" + std::to_string(link_->depth));
+      ++link_->depth;
+      return;
+    }
+    try {
+      link_->run("BEGIN; SET LOCAL lock_timeout = " + std::to_string(kBusyWaitMs) +
+                 "; SELECT pg_advisory_xact_lock(" + std::to_string(folderLockKey(schema_)) + ")");
+    } catch (const DbError& e) {
+      if (PQstatus(link_->conn) == CONNECTION_OK) PQclear(PQexec(link_->conn, "ROLLBACK"));
+      link_->searchPath.clear();
+      if (e.cause() != DbError::Cause::Busy) throw;
+      throw DbError("Veri klasörüne başka bir bağlantı yazıyor; beklendi ama serbest kalmadı: " + location(),
+                    DbError::Cause::Busy);
+    }
     ++link_->depth;
   }
   void commit() override {
