@@ -150,8 +150,9 @@ class Database {
   std::string folder_;
 };
 
-// BEGIN IMMEDIATE (SQLite) or BEGIN (PostgreSQL) on creation; rolls back in the destructor
-// unless committed.
+// BEGIN IMMEDIATE (SQLite) or BEGIN and the folder's writer lock (PostgreSQL) on creation, so
+// that writers to one folder take turns on both engines; rolls back in the destructor unless
+// committed.
 class Transaction {
  public:
   explicit Transaction(Database& db);
