@@ -69,6 +69,7 @@ TEST_F(ServerFolders, RenameTakesTheFoldersInsideAlong) {
   make("AB");
   renameServerFolder(*root, server.sub("A"), server.sub("Trash/A"));
   EXPECT_FALSE(serverFolderExists(*root, server.sub("A")));
+  ASSERT_TRUE(serverFolderExists(*root, server.sub("Trash/A/YEDEK")));
   EXPECT_EQ(count(server.sub("Trash/A/YEDEK"), "Kart"), 1);
   EXPECT_TRUE(serverFolderExists(*root, server.sub("AB")));
   EXPECT_FALSE(serverFolderExists(*root, server.sub("Trash/AB")));
