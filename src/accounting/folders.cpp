@@ -44,16 +44,14 @@ void readMaskAndWidth(AccountingLink& link) {
     link.voucherNumberWidth = value;
 }
 
-// The installation folder above the alias folder. A server address is cut at its last "/":
-// normalising it as a path would fold its "//".
+}  // namespace
+
 std::string installationOf(const std::string& aliasPath) {
   if (!db::isServerAddress(aliasPath)) return fs::path(aliasPath).lexically_normal().parent_path().string();
   std::string address = aliasPath;
   while (!address.empty() && address.back() == '/') address.pop_back();
   return address.substr(0, address.rfind('/'));
 }
-
-}  // namespace
 
 std::string dataFolderOf(const std::string& root) { return (fs::path(root) / "Data").string(); }
 std::string sharedParameterFolderOf(const std::string& root) {

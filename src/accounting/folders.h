@@ -20,6 +20,9 @@ inline constexpr const char* kVoucherWidthTitle = "Fiş Numara Hane Sayısı";
 inline constexpr const char* kDefaultAccountMask = "999.99.999";
 inline constexpr int kDefaultVoucherWidth = 6;
 
+// The installation of the alias folder (its parent); a server address is cut at its last
+// "/", never normalised as a path, which would fold its "//".
+std::string installationOf(const std::string& aliasPath);
 std::string dataFolderOf(const std::string& root);             // root/Data
 std::string sharedParameterFolderOf(const std::string& root);  // root/Data/Parametre
 std::string companyFolderOf(const std::string& root, const std::string& company);

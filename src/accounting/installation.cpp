@@ -12,6 +12,7 @@
 #include "common/turkish.h"
 #include "data/catalogue.h"
 #include "data/csv_text.h"
+#include "data/server_address.h"
 
 namespace orv::accounting {
 namespace fs = std::filesystem;
@@ -28,12 +29,23 @@ Status checkRequest(const KurulumIstegi& r) {
     return Status::error("Muhasebe firma adı 1 ile 30 arası harf, rakam veya _ olmalıdır: " + r.company);
   if (r.year < 1900 || r.year > 2200) return Status::error("Geçersiz muhasebe yılı: " + std::to_string(r.year));
   if (r.folder.empty()) return Status::error("Muhasebe klasörü belirtilmedi.");
+  if (db::isServerAddress(r.folder)) {
+    // The database's own address is the data root's folder DATA, whose name Data would meet.
+    std::string folder = r.folder;
+    while (folder.ends_with('/')) folder.pop_back();
+    const auto address = db::parseServerAddress(folder);
+    if (!address) return Status::error("Veritabanı sunucusu adresi anlaşılamadı: " + r.folder);
+    if (address->connection == folder)
+      return Status::error("Muhasebe klasörü sunucuda veritabanının altında bir klasör olmalıdır (" + folder +
+                           "/Muhasebe gibi): " + r.folder);
+  }
   return Status::ok();
 }
 
+// A folder on a server is a schema, which opening it makes; never a local directory.
 Result<std::unique_ptr<db::Database>> openFolder(const std::string& folder, db::FolderKind kind) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  if (!db::isServerAddress(folder)) fs::create_directories(folder, ec);
   if (ec) return Result<std::unique_ptr<db::Database>>::error("Klasör yaratılamadı: " + folder + " (" + ec.message() + ")");
   auto db = db::Database::open(folder);
   if (db) db::createTables(**db, kind);

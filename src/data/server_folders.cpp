@@ -6,6 +6,8 @@
 namespace orv::db {
 namespace {
 
+constexpr size_t kMaxSchemaName = 63;   // the server's identifier length in bytes
+
 ServerAddress addressOf(const std::string& folder) {
   auto a = parseServerAddress(folder);
   if (!a) throw DbError("Veritabanı sunucusu adresi anlaşılamadı: " + folder);
@@ -23,6 +25,17 @@ std::string schemaOn(const Database& db, const std::string& folder) {
 std::string parentPath(const std::string& schema) {
   const size_t slash = schema.rfind('/');
   return slash == std::string::npos ? "" : schema.substr(0, slash + 1);
+}
+
+// The schema SCHEMA and those of the folders inside it ("firma1/ytl-yedek-..."), in name
+// order, so a folder comes before the folders inside it.
+std::vector<std::string> foldersOfTree(Database& db, const std::string& schema) {
+  auto st = db.prepare(
+      "SELECT nspname FROM pg_namespace WHERE nspname = ?1 OR left(nspname, ?2) = ?3 ORDER BY nspname");
+  st.bind(1, schema).bind(2, static_cast<long long>(schema.size() + 1)).bind(3, schema + "/");
+  std::vector<std::string> out;
+  while (st.step()) out.push_back(st.getText(0));
+  return out;
 }
 
 }  // namespace
@@ -43,9 +56,7 @@ std::vector<std::string> serverFoldersBeside(Database& db, const std::string& fo
 }
 
 bool serverFolderExists(Database& db, const std::string& folder) {
-  auto st = db.prepare("SELECT 1 FROM pg_namespace WHERE nspname = ?1");
-  st.bind(1, schemaOn(db, folder));
-  return st.step();
+  return !foldersOfTree(db, schemaOn(db, folder)).empty();
 }
 
 std::string serverFolderName(const std::string& folder) {
@@ -59,7 +70,14 @@ bool sameServerFolder(const std::string& a, const std::string& b) {
 }
 
 void renameServerFolder(Database& db, const std::string& from, const std::string& to) {
-  db.exec("ALTER SCHEMA " + quoteIdent(schemaOn(db, from)) + " RENAME TO " + quoteIdent(schemaOn(db, to)));
+  const std::string source = schemaOn(db, from), target = schemaOn(db, to);
+  if (!foldersOfTree(db, target).empty()) throw DbError("Bu isimde bir klasör zaten var: " + to);
+  for (const std::string& inner : foldersOfTree(db, source)) {
+    const std::string moved = target + inner.substr(source.size());
+    // The server would cut a longer name short, and two cut names could meet.
+    if (moved.size() > kMaxSchemaName) throw DbError("Klasör adı sunucu için fazla uzun: " + moved);
+    db.exec("ALTER SCHEMA " + quoteIdent(inner) + " RENAME TO " + quoteIdent(moved));
+  }
 }
 
 void copyServerFolder(Database& db, const std::string& from, const std::string& to) {

@@ -16,6 +16,8 @@ namespace orv::db {
 // their names are in lower case, as the server keeps them.
 std::vector<std::string> serverFoldersBeside(Database& db, const std::string& folder);
 
+// Whether FOLDER or a folder inside it exists (on a server a folder inside, such as a
+// backup, is a schema of its own that may outlive its parent's).
 bool serverFolderExists(Database& db, const std::string& folder);
 
 // The last part of a folder's path on the server, in lower case ("firma1"); "" for an
@@ -25,7 +27,8 @@ std::string serverFolderName(const std::string& folder);
 // Whether two addresses name the same folder (names compared without regard to case).
 bool sameServerFolder(const std::string& a, const std::string& b);
 
-// Renames folder FROM to TO (a folder of that name must not exist).
+// Renames folder FROM to TO with the folders inside it, as a moved directory takes its
+// contents along (a folder of that name must not exist).
 void renameServerFolder(Database& db, const std::string& from, const std::string& to);
 
 // Makes the new folder TO with a copy of every table of FROM (rows only: a backup).

@@ -1,6 +1,7 @@
 // Markers on a database server: a row per marker and a session advisory lock per holder.
 #include "data/server_markers.h"
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -45,24 +46,72 @@ std::unique_ptr<ServerMarker> ServerMarker::hold(const std::string& folder, cons
   return std::unique_ptr<ServerMarker>(new ServerMarker(std::move(db), name, key));
 }
 
+ServerMarker::ServerMarker(std::unique_ptr<db::Database> db, std::string name, long long key)
+    : db_(std::move(db)), name_(std::move(name)), key_(key), keeper_([this] { keepWhileHeld(); }) {}
+
 ServerMarker::~ServerMarker() {
+  {
+    std::lock_guard guard(mutex_);
+    ending_ = true;
+  }
+  wake_.notify_all();
+  keeper_.join();
+  if (lost_) return;
   try {
-    db_->prepare(std::string("DELETE FROM ") + kMarkerTable + " WHERE marker = ?").bind(1, name_).run();
+    db_->prepare(std::string("DELETE FROM ") + kMarkerTable + " WHERE marker = ? AND lock_key = ?")
+        .bind(1, name_).bind(2, key_).run();
     lockCall(*db_, "pg_advisory_unlock", key_);
   } catch (const db::DbError&) {
     // a renamed folder or a lost connection: the row is swept once the connection is gone
   }
 }
 
-bool ServerMarker::present() const {
-  try {
-    if (!db_->hasTable(kMarkerTable)) return false;
-    auto st = db_->prepare(std::string("SELECT COUNT(*) FROM ") + kMarkerTable + " WHERE marker = ?");
-    st.bind(1, name_);
-    return st.step() && st.getInt(0) > 0;
-  } catch (const db::DbError&) {
-    return false;
+bool ServerMarker::present() {
+  std::lock_guard guard(mutex_);
+  return keep().value_or(false);
+}
+
+void ServerMarker::keepWhileHeld() {
+  constexpr auto kInterval = std::chrono::seconds(5);
+  std::unique_lock guard(mutex_);
+  while (!ending_ && !lost_) {
+    if (wake_.wait_for(guard, kInterval, [this] { return ending_; })) break;
+    keep();
   }
+}
+
+std::optional<bool> ServerMarker::keep() {
+  if (lost_) return false;
+  // The first statement on a connection the server has ended fails and marks it lost; the
+  // next connects again.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      lost_ = !reclaim();
+      return !lost_;
+    } catch (const db::DbError& e) {
+      if (e.cause() != db::DbError::Cause::DiskIo || attempt > 1) return std::nullopt;
+    }
+  }
+}
+
+bool ServerMarker::reclaim() {
+  auto held = db_->prepare(
+      "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted "
+      "AND classid = ? AND objid = ? AND objsubid = 1");
+  held.bind(1, key_ >> 32).bind(2, key_ & 0xffffffffLL);
+  if (held.step() && held.getInt(0) > 0) return rowIsOurs();   // the same session as before
+  if (!lockCall(*db_, "pg_try_advisory_lock", key_))
+    return rowIsOurs();   // a sweeper looking at it, or our ended session not yet gone: next time
+  if (rowIsOurs()) return true;
+  lockCall(*db_, "pg_advisory_unlock", key_);   // swept meanwhile: another may hold the name now
+  return false;
+}
+
+bool ServerMarker::rowIsOurs() {
+  if (!db_->hasTable(kMarkerTable)) return false;
+  auto st = db_->prepare(std::string("SELECT COUNT(*) FROM ") + kMarkerTable + " WHERE marker = ? AND lock_key = ?");
+  st.bind(1, name_).bind(2, key_);
+  return st.step() && st.getInt(0) > 0;
 }
 
 int sweepServerMarkers(const std::string& folder, const std::string& prefix, const std::string& exceptName,
@@ -84,7 +133,8 @@ int sweepServerMarkers(const std::string& folder, const std::string& prefix, con
         continue;
       }
       if (!stale || stale(name))   // its holder has ended; we hold its lock meanwhile
-        db.prepare(std::string("DELETE FROM ") + kMarkerTable + " WHERE marker = ?").bind(1, name).run();
+        db.prepare(std::string("DELETE FROM ") + kMarkerTable + " WHERE marker = ? AND lock_key = ?")
+            .bind(1, name).bind(2, key).run();
       lockCall(db, "pg_advisory_unlock", key);
     }
   } catch (const db::DbError&) {

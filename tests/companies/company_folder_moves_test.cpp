@@ -10,6 +10,8 @@
 #include "data/catalogue.h"
 #include "data/file_lock.h"
 #include "data/migration.h"
+#include "data/server_address.h"
+#include "depreciation/currency_conversion.h"
 #include "fixtures/data_root.h"
 #include "fixtures/engine_folder.h"
 #include "fixtures/temp_dir.h"
@@ -57,6 +59,14 @@ class CompanyMoves : public ::testing::TestWithParam<db::Engine> {
   bool inTrash(const std::string& name) const {
     if (onServer()) return exists("Trash/" + name);
     return db::Database::existsIn((fs::path(trashFolder()) / "files" / name).string());
+  }
+  // Whether the file or folder NAME is inside FOLDER (on a server a folder is a schema).
+  bool holds(const std::string& folder, const std::string& name) const {
+    if (onServer()) return db::Database::existsIn(db::serverChildFolder(folder, name));
+    return fs::exists(fs::path(folder) / name);
+  }
+  std::string trashedFolder(const std::string& name) const {
+    return onServer() ? folderOf("Trash/" + name) : (fs::path(trashFolder()) / "files" / name).string();
   }
   Result<SaveOutcome> rename(const std::string& from, const std::string& to) {
     auto row = *findCompany(*rootDb, from).value();
@@ -203,6 +213,26 @@ TEST_P(CompanyMoves, DeleteMovesTheFolderIntoTheTrashAndARepeatedNameGetsANumber
   ASSERT_TRUE(removeOrphanFolder(*rootDb, root, orphans->front().name));
   EXPECT_FALSE(exists("Abc"));
   EXPECT_TRUE(inTrash(orphans->front().name + ".2"));
+}
+
+// The currency conversion's backup lies inside the company's folder (a file; on a server a
+// folder of its own) and goes wherever the folder goes.
+TEST_P(CompanyMoves, TheConversionBackupGoesAlongWithARenameAndADelete) {
+  const auto converted = depreciation::ytlCevir({folderOf("Abc"), "3", root, "Abc", "2004"});
+  ASSERT_EQ(converted.sonuc, depreciation::CevrimSonucu::Tamam) << converted.mesaj;
+  const std::string backup = converted.yedek.substr(converted.yedek.rfind('/') + 1);
+  ASSERT_TRUE(holds(folderOf("Abc"), backup)) << converted.yedek;
+  auto r = rename("Abc", "Xyz");
+  ASSERT_TRUE(r) << r.message();
+  EXPECT_FALSE(holds(folderOf("Abc"), backup));
+  EXPECT_TRUE(holds(folderOf("Xyz"), backup));
+  auto c = ctx();
+  auto d = deleteCompany(c, "Xyz", prompter);
+  ASSERT_TRUE(d) << d.message();
+  EXPECT_FALSE(holds(folderOf("Xyz"), backup));
+  EXPECT_TRUE(holds(trashedFolder("Xyz"), backup));
+  EXPECT_TRUE(create("Xyz")) << "nothing of the deleted company is in the way of the name";
+  EXPECT_FALSE(holds(folderOf("Xyz"), backup));
 }
 
 TEST_P(CompanyMoves, FailedRowDeleteLeavesTheFolderInPlace) {

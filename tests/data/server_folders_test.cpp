@@ -61,6 +61,25 @@ TEST_F(ServerFolders, RenameIsUndoneWithItsTransaction) {
   EXPECT_THROW(renameServerFolder(*root, server.sub("A"), server.sub("B")), DbError);  // the name is taken
 }
 
+// A folder inside another (a backup) is a schema of its own; it moves with its folder as the
+// contents of a directory do, and only it: a folder whose name merely begins alike stays.
+TEST_F(ServerFolders, RenameTakesTheFoldersInsideAlong) {
+  make("A");
+  make("A/YEDEK")->exec("INSERT INTO Kart (Bolum, SabitKiymet) VALUES ('01', '100')");
+  make("AB");
+  renameServerFolder(*root, server.sub("A"), server.sub("Trash/A"));
+  EXPECT_FALSE(serverFolderExists(*root, server.sub("A")));
+  ASSERT_TRUE(serverFolderExists(*root, server.sub("Trash/A/YEDEK")));
+  EXPECT_EQ(count(server.sub("Trash/A/YEDEK"), "Kart"), 1);
+  EXPECT_TRUE(serverFolderExists(*root, server.sub("AB")));
+  EXPECT_FALSE(serverFolderExists(*root, server.sub("Trash/AB")));
+  // A name with a folder left inside it is taken too.
+  make("C/YEDEK");
+  EXPECT_TRUE(serverFolderExists(*root, server.sub("C")));
+  EXPECT_THROW(renameServerFolder(*root, server.sub("AB"), server.sub("C")), DbError);
+  EXPECT_TRUE(serverFolderExists(*root, server.sub("AB")));
+}
+
 TEST_F(ServerFolders, CopyHoldsTheRowsOfEveryTableAndStaysWhenTheSourceChanges) {
   auto a = make("A");
   a->exec("INSERT INTO Kart (Bolum, SabitKiymet, Alis_Tutari) VALUES ('01', '100', 1000000)");

@@ -5,6 +5,7 @@
 #include "accounting/folders.h"
 #include "accounting/installation.h"
 #include "data/aliases.h"
+#include "data/database.h"
 #include "data/csv_text.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
@@ -15,9 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The installation root: --at, else the parent of the alias folder, else <install root>/Muhasebe.
+// A server address is taken as given: as a path it would be made absolute and its "//" folded.
 std::string installationFolder(const ParsedArgs& args, const AliasStore& store) {
-  if (args.has("at")) return fs::absolute(args.option("at")).lexically_normal().string();
-  if (auto alias = store.path(kAccountingAlias)) return fs::path(*alias).lexically_normal().parent_path().string();
+  if (args.has("at")) {
+    std::string at = args.option("at");
+    while (at.size() > 1 && at.ends_with('/')) at.pop_back();
+    return db::isServerAddress(at) ? at : fs::absolute(at).lexically_normal().string();
+  }
+  if (auto alias = store.path(kAccountingAlias)) return accounting::installationOf(*alias);
   return (fs::path(installRoot()) / "Muhasebe").string();
 }
 
