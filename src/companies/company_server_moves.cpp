@@ -50,6 +50,7 @@ Result<SaveOutcome> renameOnServer(CompanyContext& ctx, CompanyRow& row, const s
       moved = true;
     }
     writeRow(ctx.rootDb, row);
+    followConversionLog(ctx.rootDb, from, to);
     // An instance that activated the company meanwhile keeps it under its name.
     if (activeElsewhere(ctx, oldName)) return Status::error(inUse);
     tx.commit();

@@ -20,6 +20,9 @@ inline constexpr const char* kServerTrashFolder = "Trash";
 // Inserts or updates the FIRMA row (company_store.cpp).
 void writeRow(db::Database& rootDb, CompanyRow& row);
 std::string movedText(const std::string& from, const std::string& to);
+// The conversion log names a company by its folder: a renamed company's entries follow it to
+// folder TO, or its amounts could be converted a second time under the new name.
+void followConversionLog(db::Database& rootDb, const std::string& from, const std::string& to);
 // FOLDER's database holds company or parameter tables (company_recovery.cpp).
 bool holdsCompanyTables(const std::string& folder);
 

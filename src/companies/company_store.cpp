@@ -215,6 +215,11 @@ std::string movedText(const std::string& from, const std::string& to) {
          " dizinine taşınmıştır.";
 }
 
+void followConversionLog(db::Database& rootDb, const std::string& from, const std::string& to) {
+  if (from == to || !rootDb.hasTable("CevrimIslemi")) return;
+  rootDb.prepare("UPDATE \"CevrimIslemi\" SET \"Klasor\" = ?1 WHERE \"Klasor\" = ?2").bind(1, to).bind(2, from).run();
+}
+
 }  // namespace detail
 
 bool moveCompanyFolder(const std::string& from, const std::string& to) {
@@ -306,7 +311,10 @@ Result<SaveOutcome> saveCompany(CompanyContext& ctx, CompanyRow& row,
   }
   try {
     if (isNew) row.ulas = 0;
+    db::Transaction tx(ctx.rootDb);
     detail::writeRow(ctx.rootDb, row);
+    if (renamed) detail::followConversionLog(ctx.rootDb, companyFolder(ctx.root, loadedName), folder);
+    tx.commit();
   } catch (const db::DbError&) {
     if (created && db::isServerAddress(folder)) removeServerCompanyFolder(folder);
     else if (created) fs::remove_all(folder, ec);

@@ -235,6 +235,21 @@ TEST_P(CompanyMoves, TheConversionBackupGoesAlongWithARenameAndADelete) {
   EXPECT_FALSE(holds(folderOf("Xyz"), backup));
 }
 
+// The conversion log names a company by its folder: after a rename (in letter case alone too)
+// the company counts as converted under its new name, so its amounts are never divided twice.
+TEST_P(CompanyMoves, ARenamedCompanyIsNotConvertedASecondTime) {
+  for (const auto& [from, to] : {std::pair{"Abc", "Xyz"}, std::pair{"Xyz", "XYZ"}}) {
+    if (std::string(from) == "Abc") {
+      const auto first = depreciation::ytlCevir({folderOf(from), "3", root, from, "2004"});
+      ASSERT_EQ(first.sonuc, depreciation::CevrimSonucu::Tamam) << first.mesaj;
+    }
+    auto r = rename(from, to);
+    ASSERT_TRUE(r) << r.message();
+    const auto again = depreciation::ytlCevir({folderOf(to), "3", root, to, "2004"});
+    EXPECT_EQ(again.sonuc, depreciation::CevrimSonucu::Yapilmis) << from << " -> " << to << ": " << again.mesaj;
+  }
+}
+
 TEST_P(CompanyMoves, FailedRowDeleteLeavesTheFolderInPlace) {
   db::Database::setWriteFaultHook([](std::string_view sql) { return sql.find("DELETE FROM FIRMA") != sql.npos; });
   auto c = ctx();
