@@ -269,6 +269,8 @@ void Statement::run() {
   impl_->finish();
 }
 
+void Statement::send() { impl_->send(); }
+
 void Statement::reset() { impl_->reset(); }
 
 bool Statement::isNull(int c) const { return impl_->isNull(c); }
@@ -362,6 +364,37 @@ bool Database::writeFaultFor(std::string_view sql) {
 void Database::begin() { impl_->begin(); }
 void Database::commit() { impl_->commit(); }
 void Database::rollback() noexcept { impl_->rollback(); }
+
+std::unique_ptr<StatementImpl> Database::appendRows(std::string_view table, const std::vector<std::string>& columns) {
+  std::string names, params;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    names += (i ? ", " : "") + quoteIdent(columns[i]);
+    params += (i ? ", ?" : "?") + std::to_string(i + 1);
+  }
+  const std::string sql = "INSERT INTO " + quoteIdent(table) + " (" + names + ") VALUES (" + params + ")";
+  if (auto stream = impl_->streamRows(std::string(table), columns, sql)) return stream;
+  return impl_->prepare(sql);
+}
+
+// --- RowAppender ----------------------------------------------------------------------------
+
+RowAppender::RowAppender(Database& db, std::string_view table, const std::vector<std::string>& columns)
+    : RowAppender(db.appendRows(table, columns)) {}
+
+RowAppender::RowAppender(std::unique_ptr<StatementImpl> impl) : impl_(impl.get()), row_(std::move(impl)) {}
+
+RowAppender::~RowAppender() = default;
+
+void RowAppender::append() {
+  if (finished_) throw DbError("Veritabanı hatası (satır akışı bitmişken satır eklenemez)");
+  row_.run();
+}
+
+void RowAppender::finish() {
+  if (finished_) return;
+  finished_ = true;
+  impl_->endRows();
+}
 
 // --- Transaction ----------------------------------------------------------------------------
 

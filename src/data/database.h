@@ -73,6 +73,12 @@ class Statement {
 
   bool step();          // true while a row is available; throws DbError on failure
   void run();           // step to completion (for statements that return no rows)
+  // Runs a write whose outcome the caller needs only by the end of the transaction (it reads
+  // no changes() of it): on a server the statement is sent without waiting for the answer, so
+  // the server works while the program goes on; the answer is read before the next statement
+  // that waits for one, and a failure comes out there (at the latest at commit) as DbError.
+  // SQLite runs it at once.
+  void send();
   void reset();         // ready to run again; bindings stay
 
   bool isNull(int column) const;
@@ -139,6 +145,9 @@ class Database {
   static void setWriteFaultHook(FaultHook hook);
   static bool writeFaultFor(std::string_view sql);
 
+  // The engine's statement behind a RowAppender.
+  std::unique_ptr<StatementImpl> appendRows(std::string_view table, const std::vector<std::string>& columns);
+
   // Used by Transaction: a transaction inside another on the same connection is a savepoint.
   void begin();
   void commit();
@@ -148,6 +157,33 @@ class Database {
   Database(std::unique_ptr<ConnectionImpl> impl, std::string folder);
   std::unique_ptr<ConnectionImpl> impl_;
   std::string folder_;
+};
+
+// Appends many rows to one table of the catalogue, faster than an INSERT each on a server: the
+// rows stream to it in one COPY, which the server inserts as they come while the program goes
+// on computing the next ones. SQLite runs one prepared INSERT per row. Values are bound to
+// row() as to a Statement, numbered by the order of COLUMNS (empty text and the zero date are
+// NULL); a table's auto-increment field left out of COLUMNS numbers the rows in the order they
+// are appended. Nothing else may run on the database until finish() has returned, which it
+// does once every row is in the table (inside the open transaction). A failure throws DbError
+// from append() or finish() and the transaction must roll back; rows of an appender destroyed
+// unfinished are abandoned with it.
+class RowAppender {
+ public:
+  RowAppender(Database& db, std::string_view table, const std::vector<std::string>& columns);
+  ~RowAppender();
+  RowAppender(const RowAppender&) = delete;
+  RowAppender& operator=(const RowAppender&) = delete;
+
+  Statement& row() { return row_; }
+  void append();   // the row bound to row()
+  void finish();
+
+ private:
+  explicit RowAppender(std::unique_ptr<StatementImpl> impl);
+  StatementImpl* impl_;   // owned by row_
+  Statement row_;
+  bool finished_ = false;
 };
 
 // BEGIN IMMEDIATE (SQLite) or BEGIN and the folder's writer lock (PostgreSQL) on creation, so

@@ -26,6 +26,12 @@ class StatementImpl {
   virtual void bindDouble(int index, double value) = 0;
   virtual void bindText(int index, std::string_view value) = 0;  // never empty
   virtual bool step() = 0;
+  virtual void send() {   // Statement::send; engines that cannot defer the answer run it
+    while (step()) {
+    }
+    finish();
+  }
+  virtual void endRows() {}   // RowAppender::finish: the last row is appended
   virtual void finish() = 0;   // after the last row of run()
   virtual void reset() = 0;
   virtual bool isNull(int column) const = 0;
@@ -45,6 +51,13 @@ class ConnectionImpl {
   virtual sqlite3* sqliteHandle() const { return nullptr; }
   virtual void exec(std::string_view sql) = 0;
   virtual std::unique_ptr<StatementImpl> prepare(std::string_view sql) = 0;
+  // A RowAppender's statement: nullptr where the prepared INSERT (SQL) is the engine's fastest
+  // way; step() appends the bound row.
+  virtual std::unique_ptr<StatementImpl> streamRows(const std::string& /*table*/,
+                                                    const std::vector<std::string>& /*columns*/,
+                                                    std::string_view /*insertSql*/) {
+    return nullptr;
+  }
   virtual long long lastInsertId() const = 0;
   virtual int changes() const = 0;
   virtual std::string tableName(std::string_view name) = 0;

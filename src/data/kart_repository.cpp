@@ -283,7 +283,7 @@ bool KartRepository::update(const KartRow& row) {
   return db_.changes() > 0;
 }
 
-bool KartRepository::updateSummary(const KartRow& row) {
+Statement& KartRepository::boundSummary(const KartRow& row) {
   auto& st = stmt(summary_, [&] {
     return "UPDATE \"Kart\" SET \"DegerlenmisTutar\" = ?1, \"SonIslemTarihi\" = ?2,"
            " \"DegerOrani\" = ?3, \"NetDegerArtisi\" = ?4, \"DBirikmisAmortisman\" = ?5,"
@@ -292,8 +292,23 @@ bool KartRepository::updateSummary(const KartRow& row) {
   st.bind(1, row.DegerlenmisTutar).bind(2, row.SonIslemTarihi).bind(3, row.DegerOrani);
   st.bind(4, row.NetDegerArtisi).bind(5, row.DBirikmisAmortisman).bind(6, row.BirikmisAmortisman);
   st.bind(7, row.YeniKasaDegeri).bind(8, row.Ulas);
-  st.run();
+  return st;
+}
+
+bool KartRepository::updateSummary(const KartRow& row) {
+  boundSummary(row).run();
   return db_.changes() > 0;
+}
+
+void KartRepository::sendSummary(const KartRow& row) { boundSummary(row).send(); }
+
+void KartRepository::lockCards(long long first, long long last) {
+  if (db_.engine() == Engine::SQLite) return;
+  auto& st = stmt(lockCards_, [] {
+    return "SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" BETWEEN ?1 AND ?2 ORDER BY \"Ulas\" FOR UPDATE";
+  });
+  st.bind(1, first).bind(2, last);
+  st.run();
 }
 
 std::vector<KartRow> KartRepository::nextSlice(long long afterUlas, int limit) {
@@ -333,6 +348,21 @@ std::vector<long long> KartRepository::ledgerIdsOf(long long ulasKart) {
   st.bind(1, ulasKart);
   std::vector<long long> out;
   while (st.step()) out.push_back(st.getInt(0));
+  st.reset();
+  return out;
+}
+
+std::map<long long, std::vector<LedgerRow>> KartRepository::ledgersOf(long long first, long long last) {
+  auto& st = stmt(ledgers_, [&] {
+    return selectSql("KartAmortisman", ledgerFields()) +
+           " WHERE \"UlasKart\" BETWEEN ?1 AND ?2 ORDER BY \"UlasKart\", \"Tarih\", \"Ulas\"";
+  });
+  st.bind(1, first).bind(2, last);
+  std::map<long long, std::vector<LedgerRow>> out;
+  while (st.step()) {
+    LedgerRow row = readRow(st, ledgerFields());
+    out[row.UlasKart].push_back(std::move(row));
+  }
   st.reset();
   return out;
 }
@@ -410,6 +440,21 @@ void KartRepository::deleteLedgerRow(long long ulas) {
       stmt(deleteLedger_, [&] { return "DELETE FROM \"KartAmortisman\" WHERE \"Ulas\" = ?1"; });
   st.bind(1, ulas);
   st.run();
+}
+
+void LedgerRowStream::append(const LedgerRow& row) {
+  const auto& fields = ledgerFields();
+  if (!rows_) {
+    std::vector<std::string> columns;
+    for (size_t i = 1; i < fields.size(); ++i) columns.push_back(fields[i].name);
+    rows_.emplace(db_, "KartAmortisman", columns);
+  }
+  for (size_t i = 1; i < fields.size(); ++i) bindField(rows_->row(), static_cast<int>(i), row, fields[i]);
+  rows_->append();
+}
+
+void LedgerRowStream::finish() {
+  if (rows_) rows_->finish();
 }
 
 }  // namespace orv::db

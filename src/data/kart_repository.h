@@ -105,6 +105,13 @@ class KartRepository {
   bool update(const KartRow& row);       // by Ulas; false when the row is gone
   // The seven summary fields written from a ledger (see DefterKaydet); false when gone.
   bool updateSummary(const KartRow& row);
+  // The same without waiting for the answer (Statement::send), for batch work that does not
+  // ask whether the card is still there.
+  void sendSummary(const KartRow& row);
+  // Locks the cards with Ulas FIRST..LAST until the transaction ends, in Ulas order: on a
+  // server another connection saving one of their ledgers (which updates the card's summary
+  // first) waits until then. SQLite's write transaction holds the whole database already.
+  void lockCards(long long first, long long last);
 
   // Cards in Ulas order after the given Ulas, at most `limit` of them: batch work walks the
   // table in slices so that memory does not grow with the number of cards.
@@ -114,6 +121,9 @@ class KartRepository {
 
   std::vector<LedgerRow> ledgerOf(long long ulasKart);  // in Tarih order (then Ulas)
   std::vector<long long> ledgerIdsOf(long long ulasKart);
+  // The stored ledgers of the cards with Ulas FIRST..LAST by card, each in Tarih order (then
+  // Ulas): one statement for a slice of cards.
+  std::map<long long, std::vector<LedgerRow>> ledgersOf(long long first, long long last);
   long long insertLedgerRow(const LedgerRow& row);
   // Appends the rows and returns their Ulas, in the order of the rows. On a server up to 128
   // rows go in one statement (a round trip saved per row); SQLite appends them one by one.
@@ -124,10 +134,26 @@ class KartRepository {
  private:
   template <typename MakeSql>
   Statement& stmt(std::optional<Statement>& slot, MakeSql makeSql);
+  Statement& boundSummary(const KartRow& row);
   Database& db_;
   std::optional<Statement> find_, findByCode_, insert_, update_, summary_, slice_, ledger_,
-      ledgerIds_, insertLedger_, updateLedger_, deleteLedger_;
+      ledgerIds_, insertLedger_, updateLedger_, deleteLedger_, lockCards_, ledgers_;
   std::map<size_t, std::optional<Statement>> insertLedgers_;   // by the number of rows
+};
+
+// New KartAmortisman rows of many ledgers appended in one stream (RowAppender: on a server one
+// COPY that the server inserts while the caller computes the next ledger), numbered in the
+// order appended. Nothing else may run on the database between the first append() and
+// finish(). Database failures come out as DbError.
+class LedgerRowStream {
+ public:
+  explicit LedgerRowStream(Database& db) : db_(db) {}
+  void append(const LedgerRow& row);   // every field but Ulas
+  void finish();
+
+ private:
+  Database& db_;
+  std::optional<RowAppender> rows_;   // opened by the first row
 };
 
 }  // namespace orv::db

@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -103,8 +104,10 @@ struct Link {
 
   ~Link() { PQfinish(conn); }
 
+  // Reads the answers of statements sent before, so the connection is free for one that waits.
   // A lost connection is made again between transactions; inside one the work is gone.
   void ensureConnected() {
+    if (PQstatus(conn) == CONNECTION_OK) readAnswers();
     if (PQstatus(conn) == CONNECTION_OK) return;
     if (depth > 0) throw serverError(nullptr, nullptr, address.server);
     PQreset(conn);
@@ -116,11 +119,57 @@ struct Link {
   PGresult* check(PGresult* r) {
     const ExecStatusType s = PQresultStatus(r);
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) return r;
-    const std::string state = r ? (PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "") : "";
-    const std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
+    DbError failure = failureOf(r);
     PQclear(r);
+    throw failure;
+  }
+
+  DbError failureOf(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string message = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
     if (PQstatus(conn) != CONNECTION_OK) depth = 0;   // the server rolled the transaction back
-    throw serverError(state.empty() ? nullptr : state.c_str(), message.c_str(), address.server);
+    return serverError(state && *state ? state : nullptr, message.c_str(), address.server);
+  }
+
+  // Statements sent without waiting (Statement::send) go in libpq's pipeline mode; their
+  // answers are read here, before anything that waits for an answer of its own.
+  void send(const std::string& name, int count, const char* const* values) {
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn) != 1) throw failureOf(nullptr);
+    if (PQsendQueryPrepared(conn, name.c_str(), count, values, nullptr, nullptr, 0) != 1 || PQflush(conn) != 0) {
+      const DbError failure = failureOf(nullptr);
+      abandonAnswers();
+      throw failure;
+    }
+  }
+
+  void readAnswers() {
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF) return;
+    std::optional<DbError> failure;
+    if (PQpipelineSync(conn) != 1) failure = failureOf(nullptr);
+    while (!failure || PQstatus(conn) == CONNECTION_OK) {
+      PGresult* r = PQgetResult(conn);
+      if (!r) {   // the end of one statement's answer, or of a lost connection's
+        if (PQstatus(conn) != CONNECTION_OK) break;
+        continue;
+      }
+      const ExecStatusType s = PQresultStatus(r);
+      if (s == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        break;
+      }
+      if (s == PGRES_FATAL_ERROR && !failure) failure = failureOf(r);
+      PQclear(r);
+    }
+    PQexitPipelineMode(conn);
+    if (PQstatus(conn) != CONNECTION_OK && !failure) failure = failureOf(nullptr);
+    if (failure) throw *failure;
+  }
+
+  void abandonAnswers() noexcept {
+    try {
+      readAnswers();
+    } catch (const DbError&) {
+    }
   }
 
   void run(const std::string& sql) {
@@ -222,6 +271,21 @@ class PgStatement final : public StatementImpl {
     exhausted_ = true;
     return false;
   }
+  void send() override {
+    // An insert's rowid and every read need their answer now.
+    if (sql_.readOnly || returnsRowid_) {
+      execute();
+      return;
+    }
+    if (Database::writeFaultFor(original_)) throw serverError(nullptr, nullptr, link_.address.server);
+    if (PQpipelineStatus(link_.conn) == PQ_PIPELINE_OFF) link_.ensureConnected();
+    link_.useSchema(schema_);
+    const std::string& name = preparedName();
+    const auto values = valuePointers();
+    reset();
+    if (sql_.insert) link_.lastRowid.reset();
+    link_.send(name, sql_.parameters, values.data());
+  }
   void finish() override {}
   void reset() override {
     PQclear(result_);
@@ -280,6 +344,7 @@ class PgStatement final : public StatementImpl {
     key += "|" + sql_.text;
     auto found = link_.prepared.find(key);
     if (found != link_.prepared.end()) return found->second;
+    link_.readAnswers();
     const std::string name = "orv" + std::to_string(link_.prepared.size() + 1);
     try {
       link_.check(PQprepare(link_.conn, name.c_str(), sql_.text.c_str(), sql_.parameters, types_.data()));
@@ -290,13 +355,18 @@ class PgStatement final : public StatementImpl {
     return link_.prepared.emplace(key, name).first->second;
   }
 
+  std::vector<const char*> valuePointers() const {
+    std::vector<const char*> values;
+    for (const auto& v : values_) values.push_back(v ? v->c_str() : nullptr);
+    return values;
+  }
+
   void execute() {
     reset();
     if (!sql_.readOnly && Database::writeFaultFor(original_)) throw serverError(nullptr, nullptr, link_.address.server);
     link_.ensureConnected();
     link_.useSchema(schema_);
-    std::vector<const char*> values;
-    for (const auto& v : values_) values.push_back(v ? v->c_str() : nullptr);
+    const auto values = valuePointers();
     const std::string& name = preparedName();
     result_ = link_.check(PQexecPrepared(link_.conn, name.c_str(), sql_.parameters, values.data(), nullptr, nullptr, 0));
     row_ = 0;
@@ -333,6 +403,141 @@ long long folderLockKey(std::string_view schema) {
   return static_cast<long long>(h | (1ULL << 63));
 }
 
+// A RowAppender on a server: the rows go in one COPY of PostgreSQL's binary format, sent in
+// pieces as they are appended, so the server inserts them while the program computes the next
+// ones. Each value is written in the type of its column in the catalogue, so the server
+// converts nothing (a double is its eight bytes, exact).
+class PgRowStream final : public StatementImpl {
+ public:
+  PgRowStream(Link& link, const std::string& schema, const TableDef& table, const std::vector<std::string>& columns)
+      : link_(link) {
+    std::string names;
+    for (const auto& c : columns) {
+      const FieldDef* f = catalogueField(table, c);
+      if (!f) throw DbError("Veritabanı hatası (" + table.name + " tablosunda " + c + " alanı yok)");
+      kinds_.push_back(kindOf(f->type));
+      names += (names.empty() ? "" : ", ") + quoted(asciiLower(f->name));
+    }
+    values_.resize(columns.size());
+    link_.ensureConnected();
+    link_.useSchema(schema);
+    PGresult* r = PQexec(link_.conn, ("COPY " + quoted(asciiLower(table.name)) + " (" + names + ") FROM STDIN (FORMAT binary)").c_str());
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+      PQclear(link_.check(r));
+      throw DbError("Veritabanı hatası (satır akışı başlamadı): " + link_.address.server);
+    }
+    PQclear(r);
+    open_ = true;
+    static constexpr char kHeader[] = "PGCOPY\n\377\r\n";   // and its NUL, then flags and extension length
+    buffer_.assign(kHeader, sizeof kHeader);
+    putInt(0, 4);
+    putInt(0, 4);
+  }
+  ~PgRowStream() override {
+    if (!open_) return;
+    // Abandoned: the server discards the rows and the transaction is left to roll back.
+    if (PQputCopyEnd(link_.conn, "abandoned") == 1)
+      while (PGresult* r = PQgetResult(link_.conn)) PQclear(r);
+  }
+
+  void bindNull(int i) override { slot(i).reset(); }
+  void bindInt(int i, long long v) override {
+    switch (kinds_[index(i)]) {
+      case Kind::Int2: return setBytes(i, v, 2);
+      case Kind::Int8: return setBytes(i, v, 8);
+      case Kind::Float8: return bindDouble(i, static_cast<double>(v));
+      case Kind::Text: return bindText(i, std::to_string(v));
+    }
+  }
+  void bindDouble(int i, double v) override {
+    if (kinds_[index(i)] != Kind::Float8) throw DbError("Veritabanı hatası (sayı alanı olmayan yere ondalık sayı)");
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    setBytes(i, static_cast<long long>(bits), 8);
+  }
+  void bindText(int i, std::string_view v) override {
+    if (kinds_[index(i)] != Kind::Text) throw DbError("Veritabanı hatası (metin alanı olmayan yere metin)");
+    slot(i) = std::string(v);
+  }
+
+  bool step() override {
+    putInt(static_cast<long long>(values_.size()), 2);
+    for (const auto& v : values_) {
+      putInt(v ? static_cast<long long>(v->size()) : -1, 4);
+      if (v) buffer_ += *v;
+    }
+    if (buffer_.size() >= kPiece) flush();
+    return false;
+  }
+  void finish() override {}
+  void reset() override {}
+  void endRows() override {
+    putInt(-1, 2);
+    flush();
+    open_ = false;
+    if (PQputCopyEnd(link_.conn, nullptr) != 1) throw link_.failureOf(nullptr);
+    PGresult* r = PQgetResult(link_.conn);
+    while (PGresult* more = PQgetResult(link_.conn)) PQclear(more);
+    PQclear(link_.check(r));
+  }
+
+  bool isNull(int) const override { return true; }
+  long long getInt(int) const override { return 0; }
+  double getDouble(int) const override { return 0; }
+  std::string getText(int) const override { return {}; }
+  int columnCount() const override { return 0; }
+  std::string columnName(int) const override { return {}; }
+  Statement::Kind columnKind(int) const override { return Statement::Kind::Null; }
+
+ private:
+  enum class Kind { Int2, Int8, Float8, Text };
+  static constexpr size_t kPiece = 64 * 1024;
+
+  static Kind kindOf(FieldType t) {
+    switch (t) {
+      case FieldType::AutoInc: case FieldType::LongInt: case FieldType::ShortInt: return Kind::Int8;
+      case FieldType::Logical: return Kind::Int2;
+      case FieldType::Number: return Kind::Float8;
+      default: return Kind::Text;
+    }
+  }
+
+  size_t index(int i) const {
+    if (i < 1 || static_cast<size_t>(i) > values_.size())
+      throw DbError("Veritabanı hatası (parametre " + std::to_string(i) + " yok)");
+    return static_cast<size_t>(i - 1);
+  }
+  std::optional<std::string>& slot(int i) { return values_[index(i)]; }
+
+  // VALUE in BYTES bytes, most significant first (the network order of the format).
+  static void bigEndian(std::string& out, long long value, int bytes) {
+    const auto v = static_cast<std::uint64_t>(value);
+    for (int b = bytes - 1; b >= 0; --b) out += static_cast<char>((v >> (8 * b)) & 0xff);
+  }
+  void putInt(long long value, int bytes) { bigEndian(buffer_, value, bytes); }
+  void setBytes(int i, long long value, int bytes) {
+    auto& v = slot(i);
+    if (!v) v.emplace();
+    v->clear();
+    bigEndian(*v, value, bytes);
+  }
+
+  void flush() {
+    if (buffer_.empty()) return;
+    if (PQputCopyData(link_.conn, buffer_.data(), static_cast<int>(buffer_.size())) != 1) {
+      open_ = false;
+      throw link_.failureOf(nullptr);
+    }
+    buffer_.clear();
+  }
+
+  Link& link_;
+  std::vector<Kind> kinds_;
+  std::vector<std::optional<std::string>> values_;
+  std::string buffer_;
+  bool open_ = false;
+};
+
 class PgConnection final : public ConnectionImpl {
  public:
   PgConnection(std::shared_ptr<Link> link, std::string schema) : link_(std::move(link)), schema_(std::move(schema)) {}
@@ -354,6 +559,13 @@ class PgConnection final : public ConnectionImpl {
   }
   std::unique_ptr<StatementImpl> prepare(std::string_view sql) override {
     return std::make_unique<PgStatement>(*link_, schema_, toPostgres(sql, aliases_), sql);
+  }
+  std::unique_ptr<StatementImpl> streamRows(const std::string& table, const std::vector<std::string>& columns,
+                                            std::string_view insertSql) override {
+    const TableDef* t = catalogueTable(table);
+    if (!t) return nullptr;   // a working table: row by row
+    if (Database::writeFaultFor(insertSql)) throw serverError(nullptr, nullptr, link_->address.server);
+    return std::make_unique<PgRowStream>(*link_, schema_, *t, columns);
   }
   long long lastInsertId() const override {
     if (link_->lastRowid) return *link_->lastRowid;
@@ -456,6 +668,7 @@ class PgConnection final : public ConnectionImpl {
     if (link_->depth == 0) return;
     --link_->depth;
     link_->searchPath.clear();   // SET inside the transaction is undone with it
+    link_->abandonAnswers();
     if (PQstatus(link_->conn) != CONNECTION_OK) {
       link_->depth = 0;
       return;

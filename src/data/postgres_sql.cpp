@@ -153,11 +153,12 @@ class Rewriter {
     }
     descending_ = nullsGiven_ = false;
   }
-  // A word inside an ORDER BY list: its direction, or the end of the list.
+  // A word inside an ORDER BY list: its direction, or the end of the list (a LIMIT, or the
+  // row locks of FOR UPDATE).
   void orderWord(const std::string& up) {
     if (up == "DESC") descending_ = true;
     if (up == "NULLS") nullsGiven_ = true;
-    if (depth_ == orderDepth_ && (up == "LIMIT" || up == "OFFSET")) {
+    if (depth_ == orderDepth_ && (up == "LIMIT" || up == "OFFSET" || up == "FOR")) {
       endOrderItem();
       ordering_ = false;
       out_.text += ' ';

@@ -21,8 +21,16 @@ class RecordingPrompter : public Prompter {
   std::string last;
 };
 
+// What a chunk of cards writes once its ledgers are computed.
+struct ChunkWrites {
+  db::LedgerRowStream& rows;          // the new ledger rows
+  std::vector<db::KartRow> summaries;  // of the cards with new rows
+};
+
+// Appends the card's next periods to its stored rows; the stored rows stay as they are (the
+// engine only appends), the new rows and the card's summary go to OUT.
 UzatmaSonucu extendOne(const db::KartRow& kart, const Session& session, const HesapOrtami& ortam,
-                       db::KartRepository& repo, CalismaDefteri& defter) {
+                       const std::vector<db::LedgerRow>& stored, CalismaDefteri& defter, ChunkWrites& out) {
   UzatmaSonucu r;
   r.ulasKart = kart.Ulas;
   r.bolum = kart.Bolum;
@@ -35,15 +43,41 @@ UzatmaSonucu extendOne(const db::KartRow& kart, const Session& session, const He
   }
   defter.ulasKart = kart.Ulas;
   defter.satirlar.clear();
-  for (const auto& row : repo.ledgerOf(kart.Ulas)) defter.satirlar.push_back(toWorkingRow(row));
+  for (const auto& row : stored) defter.satirlar.push_back(toWorkingRow(row));
   RecordingPrompter prompter;
   YuruyenToplamlar toplamlar;  // nothing else touches the ledger between the calls
   while ((r.neden = SonrakiDonemEkle(ayar, defter, ortam, prompter, &toplamlar)) ==
          EklemeSonucu::Eklendi)
     ++r.eklenen;
   r.mesaj = prompter.last;
-  if (r.eklenen > 0) defterYaz(repo, defter);
+  if (r.eklenen > 0) {
+    for (size_t i = stored.size(); i < defter.satirlar.size(); ++i)
+      out.rows.append(toStoredRow(defter.satirlar[i], kart.Ulas));
+    out.summaries.push_back(kartOzeti(kart.Ulas, &defter.satirlar.back()));
+  }
   return r;
+}
+
+// Cards whose ledgers are read in one statement and whose new rows go in one stream.
+constexpr size_t kCardsPerChunk = 64;
+
+// The ledgers are read under the cards' locks, so they stay as read until the commit: only the
+// new rows and the summaries are written. The rows of a card stream to the server while the
+// next card is computed; the summaries follow without waiting for their answers.
+void extendChunk(const db::KartRow* cards, size_t count, Session& session, const HesapOrtami& o,
+                 db::KartRepository& repo, CalismaDefteri& defter, std::vector<UzatmaSonucu>& results) {
+  const long long first = cards[0].Ulas, last = cards[count - 1].Ulas;
+  repo.lockCards(first, last);
+  const auto stored = repo.ledgersOf(first, last);
+  static const std::vector<db::LedgerRow> kNone;
+  db::LedgerRowStream rows(*session.companyDb);
+  ChunkWrites out{rows, {}};
+  for (size_t i = 0; i < count; ++i) {
+    const auto found = stored.find(cards[i].Ulas);
+    results.push_back(extendOne(cards[i], session, o, found == stored.end() ? kNone : found->second, defter, out));
+  }
+  rows.finish();
+  for (const auto& ozet : out.summaries) repo.sendSummary(ozet);
 }
 
 // Processes the cards of one slice in one transaction; results are reported after commit.
@@ -53,7 +87,8 @@ void extendSlice(const std::vector<db::KartRow>& cards, Session& session, const 
   std::vector<UzatmaSonucu> results;
   results.reserve(cards.size());
   db::Transaction tx(*session.companyDb);
-  for (const auto& kart : cards) results.push_back(extendOne(kart, session, o, repo, defter));
+  for (size_t at = 0; at < cards.size(); at += kCardsPerChunk)
+    extendChunk(cards.data() + at, std::min(kCardsPerChunk, cards.size() - at), session, o, repo, defter, results);
   tx.commit();
   for (const auto& r : results) report(r);
 }

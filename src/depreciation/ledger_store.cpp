@@ -7,7 +7,7 @@
 
 namespace orv::depreciation {
 
-bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son) {
+db::KartRow kartOzeti(long long ulasKart, const DefterSatiri* son) {
   db::KartRow ozet;
   ozet.Ulas = ulasKart;
   if (son != nullptr) {
@@ -19,7 +19,11 @@ bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSati
     ozet.BirikmisAmortisman = son->BirikmisAmortisman;
     ozet.YeniKasaDegeri = son->KasaDegeri;
   }
-  return repo.updateSummary(ozet);  // a missing card changes nothing
+  return ozet;
+}
+
+bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son) {
+  return repo.updateSummary(kartOzeti(ulasKart, son));  // a missing card changes nothing
 }
 
 DefterSatiri toWorkingRow(const db::LedgerRow& r) {

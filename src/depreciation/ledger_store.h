@@ -31,6 +31,8 @@ void defterYaz(db::KartRepository& repo, CalismaDefteri& defter);
 // The card summary from the ledger's last row (zeros and no date for an empty ledger); false
 // when the card is gone.
 bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son);
+// The Ulas and the seven summary fields of that summary.
+db::KartRow kartOzeti(long long ulasKart, const DefterSatiri* son);
 
 DefterSatiri toWorkingRow(const db::LedgerRow& row);
 db::LedgerRow toStoredRow(const DefterSatiri& row, long long ulasKart);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/catalogue.h"
 #include "fixtures/engine_folder.h"
 
@@ -123,6 +125,25 @@ TEST_P(KartRepositoryTest, BlankDepartmentIsFoundByItsCode) {
   repo.insert(row);
   EXPECT_TRUE(repo.findByCode("", "7"));
   EXPECT_FALSE(repo.findByCode("01", "7"));
+}
+
+TEST_P(KartRepositoryTest, LedgersOfASliceComeByCardInDateOrder) {
+  KartRepository repo(*db_);
+  for (const auto& [kart, month] : std::vector<std::pair<long long, int>>{{2, 3}, {1, 2}, {2, 1}, {3, 1}, {1, 1}, {2, 2}}) {
+    LedgerRow row;
+    row.UlasKart = kart;
+    row.Tarih = Date::fromYMD(2020, month, 1);
+    repo.insertLedgerRow(row);
+  }
+  const auto slice = repo.ledgersOf(1, 2);
+  ASSERT_EQ(slice.size(), 2u);   // card 3 is outside the slice
+  for (long long kart : {1, 2}) {
+    std::vector<std::string> got, expected;
+    for (const auto& row : slice.at(kart)) got.push_back(std::to_string(row.Ulas) + " " + row.Tarih.iso());
+    for (const auto& row : repo.ledgerOf(kart)) expected.push_back(std::to_string(row.Ulas) + " " + row.Tarih.iso());
+    EXPECT_EQ(got, expected) << kart;
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.substr(a.find(' ')) < b.substr(b.find(' ')); }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, KartRepositoryTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -191,3 +191,55 @@ TEST(LedgerBatchFiscalYears, ExtendAllKeepsTheInvariants) {
     }
   }
 }
+
+// A second extend over more cards than one read takes: the stored rows keep their ids and
+// voucher marks, the new rows follow them in card order and each card's summary is its last row.
+class LedgerBatchEngines : public ::testing::TestWithParam<db::Engine> {};
+
+TEST_P(LedgerBatchEngines, SecondExtendAppendsAfterTheStoredRows) {
+  test::TempDataRoot root(GetParam());
+  ORV_SKIP_WITHOUT_ENGINE(root);
+  root.addCompany("DENEME");
+  Session session = root.session("DENEME");
+  session.rights = {kRightLedgerChanges};
+  session.values.depreciationYear = 2005;
+  db::KartRepository repo(*session.companyDb);
+  constexpr int kCards = 70;
+  std::vector<long long> cards;
+  for (int i = 0; i < kCards; ++i) {
+    db::KartRow k;
+    k.Bolum = "01";
+    k.SabitKiymet = std::to_string(100 + i);
+    k.Alis_Tutari = 1000 + i;
+    k.Alis_Tarihi = Date::fromYMD(2004, 3, 15);
+    k.Amortisman_Orani = 20;
+    cards.push_back(repo.insert(k));
+  }
+  auto extendAll = [&] {
+    int cards = 0;
+    const Status s = extendLedgers(session, {}, [&](const UzatmaSonucu&) { ++cards; });
+    EXPECT_TRUE(s) << s.message();
+    EXPECT_EQ(cards, kCards);
+  };
+  extendAll();
+  const auto first = repo.ledgerOf(cards[0]);
+  ASSERT_EQ(first.size(), 2u);
+  session.companyDb->prepare("UPDATE KartAmortisman SET MuhFisNo = 'F7' WHERE Ulas = ?1").bind(1, first[0].Ulas).run();
+
+  session.values.depreciationYear = 2020;
+  extendAll();
+  long long id = first[0].Ulas;   // every row in card order, the first extend's before the second's
+  for (size_t pass : {0, 1})
+    for (long long kart : cards) {
+      const auto rows = repo.ledgerOf(kart);
+      ASSERT_EQ(rows.size(), 5u) << kart;
+      for (size_t i = pass ? 2 : 0; i < (pass ? 5u : 2u); ++i) EXPECT_EQ(rows[i].Ulas, id++) << kart;
+      const auto card = repo.find(kart);
+      EXPECT_EQ(card->SonIslemTarihi, rows.back().Tarih);
+      EXPECT_DOUBLE_EQ(card->BirikmisAmortisman, rows.back().BirikmisAmortisman);
+    }
+  EXPECT_EQ(repo.ledgerOf(cards[0])[0].MuhFisNo, "F7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, LedgerBatchEngines, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const auto& info) { return test::engineName(info.param); });
