@@ -41,8 +41,8 @@ std::optional<Weight> nextWeight(std::string_view s, size_t& at) {
   const auto lead = static_cast<unsigned char>(s[at]);
   char32_t c = lead;
   if (lead >= 0x80) {
-    // Only two-byte characters can be in the table.
-    if ((lead & 0xE0) != 0xC0 || at + 1 >= s.size()) return std::nullopt;
+    // Only two-byte characters can be in the table (0xC0 and 0xC1 would be overlong ASCII).
+    if ((lead & 0xE0) != 0xC0 || lead < 0xC2 || at + 1 >= s.size()) return std::nullopt;
     const auto next = static_cast<unsigned char>(s[at + 1]);
     if ((next & 0xC0) != 0x80) return std::nullopt;
     c = (static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F);

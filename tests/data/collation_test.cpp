@@ -63,7 +63,7 @@ TEST_P(CollationTest, AgreesWithTheEngineOnEveryPair) {
 }
 
 TEST(CollationServerSide, UnknownCharactersAreLeftToTheServer) {
-  for (const char* text : {"é", "Kâğıt", "c\xCC\xA7", "Ω", "\t", "\xFF"})
+  for (const char* text : {"é", "Kâğıt", "c\xCC\xA7", "Ω", "\t", "\xFF", "\xC1\x81", "\xC4"})
     EXPECT_FALSE(compareTr(Engine::PostgreSQL, "Kagıt", text).has_value()) << text;
   EXPECT_EQ(compareTr(Engine::PostgreSQL, "Masa", "masa"), 1);   // lower case first
   EXPECT_EQ(compareTr(Engine::PostgreSQL, "Masa", "masb"), -1);  // letters before case
