@@ -100,6 +100,9 @@ struct Figures {
 Figures browse(db::Database& db, int cards, int searches) {
   const auto t = Clock::now();
   generate(db, cards);
+  // A register in use has been cleaned and counted by the server's autovacuum, which marks the
+  // pages whose rows every transaction sees: only then does an index alone answer a read.
+  if (db.engine() == db::Engine::PostgreSQL) db.exec("VACUUM ANALYZE Kart");
   std::printf("%d cards generated in %.2f s\n", cards, secondsSince(t));
 
   Figures f;

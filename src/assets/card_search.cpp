@@ -2,15 +2,54 @@
 #include "assets/card_search.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "common/codes.h"
 #include "common/turkish.h"
+#include "data/collation.h"
 
 namespace orv::assets {
 namespace {
 
 std::string orderBy(KartSirasi sira) {
   return sira == KartSirasi::Kod ? " ORDER BY Bolum, SabitKiymet, Ulas" : " ORDER BY Adi, Ulas";
+}
+
+std::string orderKeys(KartSirasi sira) { return sira == KartSirasi::Kod ? ", Bolum, SabitKiymet" : ", Adi"; }
+
+std::optional<std::string> keyAt(const db::Statement& st, int column) {
+  if (st.isNull(column)) return std::nullopt;
+  return st.getText(column);
+}
+
+// A whole card from a statement that selects kartFields() in order.
+db::KartRow readCard(const db::Statement& st) {
+  db::KartRow card;
+  const auto& fields = db::kartFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int column = static_cast<int>(i);
+    std::visit(
+        [&](auto member) {
+          auto& value = card.*member;
+          using T = std::remove_reference_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, std::string>) value = st.getText(column);
+          else if constexpr (std::is_same_v<T, double>) value = st.getDouble(column);
+          else if constexpr (std::is_same_v<T, bool>) value = st.getBool(column);
+          else if constexpr (std::is_same_v<T, Date>) value = st.getDate(column);
+          else value = static_cast<T>(st.getInt(column));
+        },
+        fields[i].member);
+  }
+  return card;
+}
+
+// The cards of a page in one statement on a server: a round trip for each of them cost more
+// than reading the whole list. The ids go as one array parameter ("{1,2,3}").
+std::string pageSql() {
+  std::string sql = "SELECT ";
+  for (const auto& f : db::kartFields()) sql += (sql.size() > 7 ? ", " : "") + db::quoteIdent(f.name);
+  return sql + " FROM Kart WHERE Ulas = ANY(?)";
 }
 
 }  // namespace
@@ -28,12 +67,20 @@ void KartKaynagi::ac(KartSirasi sira, const std::string& bolum) {
   sira_ = sira;
   bolum_ = bolum;
   ids_.clear();
+  keys1_.clear();
+  keys2_.clear();
   positions_.clear();
   rows_.clear();
-  auto& st = prepared(std::string("SELECT Ulas FROM Kart") + (bolum.empty() ? "" : " WHERE Bolum = ?") +
-                      orderBy(sira));
+  const bool keys = keysInMemory();
+  auto& st = prepared(std::string("SELECT Ulas") + (keys ? orderKeys(sira) : "") + " FROM Kart" +
+                      (bolum.empty() ? "" : " WHERE Bolum = ?") + orderBy(sira));
   if (!bolum.empty()) st.bind(1, bolum);
-  while (st.step()) ids_.push_back(st.getInt(0));
+  while (st.step()) {
+    ids_.push_back(st.getInt(0));
+    if (!keys) continue;
+    keys1_.push_back(keyAt(st, 1));
+    if (sira == KartSirasi::Kod) keys2_.push_back(keyAt(st, 2));
+  }
   st.reset();
   positions_.reserve(ids_.size());
   for (size_t i = 0; i < ids_.size(); ++i) positions_.emplace(ids_[i], static_cast<int>(i));
@@ -59,15 +106,28 @@ const db::KartRow& KartKaynagi::row(int index) {
 }
 
 void KartKaynagi::fetchPage(int first) {
-  // A bounded cache: a grid shows a few pages at a time. Each read is by primary key through
-  // the repository's one prepared statement.
+  // A bounded cache: a grid shows a few pages at a time. SQLite reads each card by primary key
+  // through the repository's one prepared statement; a server gets the page in one statement.
   if (rows_.size() > 16 * kSayfa) rows_.clear();
   const int last = std::min(size(), first + kSayfa);
-  for (int at = first; at < last; ++at) {
-    const long long ulas = ulasAt(at);
-    if (rows_.count(ulas)) continue;
-    if (auto row = repo_.find(ulas)) rows_.emplace(ulas, std::move(*row));
+  std::vector<long long> missing;
+  for (int at = first; at < last; ++at)
+    if (!rows_.count(ulasAt(at))) missing.push_back(ulasAt(at));
+  if (missing.empty()) return;
+  if (db_.engine() == db::Engine::PostgreSQL) {
+    std::string ids;
+    for (const long long ulas : missing) ids += (ids.empty() ? "{" : ",") + std::to_string(ulas);
+    auto& st = prepared(pageSql());
+    st.bind(1, ids + "}");
+    while (st.step()) {
+      db::KartRow card = readCard(st);
+      rows_.emplace(card.Ulas, std::move(card));
+    }
+    st.reset();
+    return;
   }
+  for (const long long ulas : missing)
+    if (auto row = repo_.find(ulas)) rows_.emplace(ulas, std::move(*row));
 }
 
 int KartKaynagi::positionOf(db::Statement& st) {
@@ -79,7 +139,42 @@ int KartKaynagi::positionOf(db::Statement& st) {
   return at < 0 ? size() - 1 : at;
 }
 
+// The first position whose key is at or after (KEY1, KEY2) in the order SIRA, as the searches'
+// SQL finds it (a NULL key never matches; the position after the last when none does); nullopt
+// when the list's keys are not in memory in that order or a comparison needs the server.
+std::optional<int> KartKaynagi::firstAtOrAfter(KartSirasi sira, const std::string& key1,
+                                               const std::string& key2) const {
+  if (sira != sira_ || keys1_.size() != ids_.size()) return std::nullopt;
+  const db::Engine engine = db_.engine();
+  // Whether the key at AT is at or after the searched one (a NULL key never is): false, ...,
+  // true, ... along the list. nullopt when only the server can tell.
+  const auto atOrAfter = [&](size_t at) -> std::optional<bool> {
+    if (!keys1_[at]) return false;
+    const std::optional<int> c = db::compareTr(engine, *keys1_[at], key1);
+    if (!c) return std::nullopt;
+    if (sira == KartSirasi::Ad) return *c >= 0;
+    if (*c != 0) return *c > 0;
+    if (!keys2_[at]) return false;
+    const std::optional<int> c2 = db::compareTr(engine, *keys2_[at], key2);
+    if (!c2) return std::nullopt;
+    return *c2 >= 0;
+  };
+  size_t low = 0, high = ids_.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    const std::optional<bool> after = atOrAfter(mid);
+    if (!after) return std::nullopt;
+    if (*after) high = mid;
+    else low = mid + 1;
+  }
+  return static_cast<int>(low);
+}
+
+// The position of the nearest card: the last one when none is at or after the key.
+int KartKaynagi::nearestPosition(int first) const { return ids_.empty() ? -1 : std::min(first, size() - 1); }
+
 int KartKaynagi::enYakinAd(const std::string& ad) {
+  if (const auto first = firstAtOrAfter(KartSirasi::Ad, ad, {})) return nearestPosition(*first);
   std::string sql = "SELECT Ulas FROM Kart WHERE Adi >= IFNULL(?, '')";
   if (!bolum_.empty()) sql += " AND Bolum = ?";
   auto& st = prepared(sql + orderBy(KartSirasi::Ad) + " LIMIT 1");
@@ -89,6 +184,7 @@ int KartKaynagi::enYakinAd(const std::string& ad) {
 }
 
 int KartKaynagi::enYakinKod(const std::string& bolum, const std::string& kod) {
+  if (const auto first = firstAtOrAfter(KartSirasi::Kod, bolum, kod)) return nearestPosition(*first);
   std::string sql = "SELECT Ulas FROM Kart WHERE (Bolum, SabitKiymet) >= (IFNULL(?, ''), IFNULL(?, ''))";
   if (!bolum_.empty()) sql += " AND Bolum = ?";
   auto& st = prepared(sql + orderBy(KartSirasi::Kod) + " LIMIT 1");

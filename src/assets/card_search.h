@@ -4,9 +4,14 @@
 // A search runs on every typed character, so its cost must not grow with the register: the
 // statements stay prepared for the life of the source (one per order and filter), and a
 // card's position is found through a hash of id to position, built when the ids are read.
+// On a server a statement costs a network round trip, more than SQLite's whole search: there
+// the list's keys are read with its ids, and a search in the list's own order is a binary
+// search in memory under the server's collation (db::compareTr), asking the server only for a
+// text whose order this side cannot tell.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,12 +50,20 @@ class KartKaynagi {
   void fetchPage(int first);
   int positionOf(db::Statement& st);
   db::Statement& prepared(const std::string& sql);
+  int nearestPosition(int first) const;
+  std::optional<int> firstAtOrAfter(KartSirasi sira, const std::string& key1, const std::string& key2) const;
+
+  // The keys of the list's order by position (Adi; or Bolum and SabitKiymet), nullopt for NULL;
+  // read only where a search in memory saves a round trip.
+  using Key = std::optional<std::string>;
+  bool keysInMemory() const { return db_.engine() == db::Engine::PostgreSQL; }
 
   db::Database& db_;
   db::KartRepository repo_;
   KartSirasi sira_ = KartSirasi::Kod;
   std::string bolum_;
   std::vector<long long> ids_;
+  std::vector<Key> keys1_, keys2_;
   std::unordered_map<long long, int> positions_;          // id -> its index in ids_
   std::unordered_map<long long, db::KartRow> rows_;
   std::map<std::string, db::Statement> statements_;       // by SQL text

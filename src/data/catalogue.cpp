@@ -322,14 +322,29 @@ std::string createTableSql(const TableDef& t) {
 
 std::string physicalIndexName(const TableDef& t, const IndexDef& i) { return t.name + "_" + i.name; }
 
-std::vector<std::string> createIndexSql(const TableDef& t) {
+// ENDING_ID (on a server, the table's auto-increment field) ends every index, as the rowid ends
+// each SQLite index, so that an order "key, id" (the browser's lists) is read from an index
+// alone: without it the server sorts. A unique index stays on its key and gets a companion
+// ending with the id ("<name>_ID"); carrying the id beside the key (INCLUDE) still left the
+// server sorting every group of equal leading keys under the collation.
+std::vector<std::string> createIndexSql(const TableDef& t, const FieldDef* endingId) {
   std::vector<std::string> out;
-  for (const auto& idx : t.indexes) {
-    std::string sql = std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") +
-                      "INDEX IF NOT EXISTS " + quoteIdent(physicalIndexName(t, idx)) + " ON " +
-                      quoteIdent(t.name) + " (";
-    for (size_t i = 0; i < idx.fields.size(); ++i) sql += (i ? ", " : "") + quoteIdent(idx.fields[i]);
+  const auto create = [&](bool unique, const std::string& name, const std::vector<std::string>& fields) {
+    std::string sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                      quoteIdent(name) + " ON " + quoteIdent(t.name) + " (";
+    for (size_t i = 0; i < fields.size(); ++i) sql += (i ? ", " : "") + quoteIdent(fields[i]);
     out.push_back(sql + ")");
+  };
+  for (const auto& idx : t.indexes) {
+    std::vector<std::string> withId = idx.fields;
+    const bool addId = endingId && withId.back() != endingId->name;
+    if (addId) withId.push_back(endingId->name);
+    if (!idx.unique) {
+      create(false, physicalIndexName(t, idx), withId);
+      continue;
+    }
+    create(true, physicalIndexName(t, idx), idx.fields);
+    if (addId) create(false, physicalIndexName(t, idx) + "_ID", withId);
   }
   return out;
 }
@@ -396,9 +411,10 @@ void createTable(Database& db, const TableDef& t) {
   if (db.engine() == Engine::PostgreSQL) {
     if (!db.hasTable(t.name))
       for (const auto& sql : createServerTableSql(t)) db.exec(sql);
-  } else {
-    db.exec(createTableSql(t));
+    for (const auto& sql : createIndexSql(t, autoIncField(t))) db.exec(sql);
+    return;
   }
+  db.exec(createTableSql(t));
   for (const auto& sql : createIndexSql(t)) db.exec(sql);
 }
 

@@ -49,7 +49,8 @@ std::vector<const TableDef*> tablesIn(FolderKind kind);
 
 std::string sqlType(const FieldDef& f);                      // column type in CREATE/ALTER
 std::string createTableSql(const TableDef& t);
-std::vector<std::string> createIndexSql(const TableDef& t);  // index names carry the table
+// Index names carry the table. ENDING_ID (a server's) ends every index: see the definition.
+std::vector<std::string> createIndexSql(const TableDef& t, const FieldDef* endingId = nullptr);
 std::string physicalIndexName(const TableDef& t, const IndexDef& i);
 
 void createTable(Database& db, const TableDef& t);           // no-op when present

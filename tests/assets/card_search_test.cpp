@@ -1,47 +1,73 @@
 // The browser's and record search's card source: order, department filter, nearest-key
-// searches with bound text, pages read on demand, and the typed search text.
+// searches with bound text, pages read on demand, and the typed search text. On both engines
+// (the PostgreSQL cases skip without a test server); where the source searches its list in
+// memory, every search must give the position the search's SQL gives.
 #include "assets/card_search.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "assets/card.h"
-#include "fixtures/data_root.h"
+#include "data/catalogue.h"
+#include "fixtures/engine_folder.h"
 
 using namespace orv;
 using namespace orv::assets;
+using db::Engine;
 
 namespace {
 
-class CardSearchTest : public ::testing::Test {
+class CardSearchTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    root_.addCompany("ACME");
-    session_ = root_.session("ACME");
-    db::KartRepository repo(*session_.companyDb);
+    ORV_SKIP_WITHOUT_ENGINE(dir_);
+    db_ = dir_.open();
+    db::createTables(*db_, db::FolderKind::Company);
     const char* cards[][3] = {{"01", "100", "Masa"},     {"01", "200", "Çekmece"},
                               {"02", "050", "Dolap"},    {"02", "123", "O'Neil's desk"},
                               {"03", "001", "Şemsiye"},  {"01", "150", "Ilık su ısıtıcı"}};
-    for (auto& c : cards) {
-      db::KartRow k;
-      k.Bolum = c[0];
-      k.SabitKiymet = c[1];
-      k.Adi = c[2];
-      ids_[std::string(c[0]) + "/" + c[1]] = repo.insert(k);
-    }
+    for (auto& c : cards) ids_[std::string(c[0]) + "/" + c[1]] = add(c[0], c[1], c[2]);
+  }
+  long long add(const std::string& bolum, const std::string& kod, const std::string& adi) {
+    db::KartRow k;
+    k.Bolum = bolum;
+    k.SabitKiymet = kod;
+    k.Adi = adi;
+    return db::KartRepository(*db_).insert(k);
   }
   std::vector<std::string> codes(KartKaynagi& src) {
     std::vector<std::string> out;
     for (int i = 0; i < src.size(); ++i) out.push_back(src.row(i).Bolum + "/" + src.row(i).SabitKiymet);
     return out;
   }
-  test::TempDataRoot root_;
-  Session session_;
+  // The position the search's own SQL gives in SRC's list: the first card at or after the key
+  // in the list's order, the last card when none is.
+  int sqlPosition(KartKaynagi& src, const std::string& whereKey, const std::vector<std::string>& key) {
+    const bool byName = src.sira() == KartSirasi::Ad;
+    std::string sql = "SELECT Ulas FROM Kart WHERE " + whereKey;
+    if (!src.bolumFiltresi().empty()) sql += " AND Bolum = ?";
+    sql += byName ? " ORDER BY Adi, Ulas LIMIT 1" : " ORDER BY Bolum, SabitKiymet, Ulas LIMIT 1";
+    auto st = db_->prepare(sql);
+    int n = 0;
+    for (const auto& k : key) st.bind(++n, k);
+    if (!src.bolumFiltresi().empty()) st.bind(++n, src.bolumFiltresi());
+    if (src.size() == 0) return -1;
+    return st.step() ? src.indexOf(st.getInt(0)) : src.size() - 1;
+  }
+  int sqlNearestName(KartKaynagi& src, const std::string& text) {
+    return sqlPosition(src, "Adi >= IFNULL(?, '')", {text});
+  }
+  int sqlNearestCode(KartKaynagi& src, const std::string& bolum, const std::string& kod) {
+    return sqlPosition(src, "(Bolum, SabitKiymet) >= (IFNULL(?, ''), IFNULL(?, ''))", {bolum, kod});
+  }
+
+  test::EngineFolder dir_{GetParam()};
+  std::unique_ptr<db::Database> db_;
   std::map<std::string, long long> ids_;
 };
 
-TEST_F(CardSearchTest, CodeOrderAndDepartmentFilter) {
-  KartKaynagi src(*session_.companyDb);
+TEST_P(CardSearchTest, CodeOrderAndDepartmentFilter) {
+  KartKaynagi src(*db_);
   src.ac();
   EXPECT_EQ(codes(src), (std::vector<std::string>{"01/100", "01/150", "01/200", "02/050", "02/123", "03/001"}));
   src.ac(KartSirasi::Kod, "02");
@@ -52,16 +78,16 @@ TEST_F(CardSearchTest, CodeOrderAndDepartmentFilter) {
   EXPECT_EQ(src.size(), 6);
 }
 
-TEST_F(CardSearchTest, NameOrderIsTurkish) {
-  KartKaynagi src(*session_.companyDb);
+TEST_P(CardSearchTest, NameOrderIsTurkish) {
+  KartKaynagi src(*db_);
   src.ac(KartSirasi::Ad);
   std::vector<std::string> names;
   for (int i = 0; i < src.size(); ++i) names.push_back(src.row(i).Adi);
   EXPECT_EQ(names, (std::vector<std::string>{"Çekmece", "Dolap", "Ilık su ısıtıcı", "Masa", "O'Neil's desk", "Şemsiye"}));
 }
 
-TEST_F(CardSearchTest, NearestNameWithQuotesAndTurkishLetters) {
-  KartKaynagi src(*session_.companyDb);
+TEST_P(CardSearchTest, NearestNameWithQuotesAndTurkishLetters) {
+  KartKaynagi src(*db_);
   src.ac(KartSirasi::Ad);
   struct Case { const char* text; const char* name; };
   const Case cases[] = {{"o'n", "O'Neil's desk"}, {"ş", "Şemsiye"}, {"ç", "Çekmece"},
@@ -74,8 +100,8 @@ TEST_F(CardSearchTest, NearestNameWithQuotesAndTurkishLetters) {
   EXPECT_EQ(src.size(), 6);  // searching changed nothing
 }
 
-TEST_F(CardSearchTest, NearestCodeFromTypedText) {
-  KartKaynagi src(*session_.companyDb);
+TEST_P(CardSearchTest, NearestCodeFromTypedText) {
+  KartKaynagi src(*db_);
   src.ac();
   auto find = [&](const std::string& text, const std::string& chosen) {
     KodAnahtari key = kodAnahtari(text, chosen, 0);
@@ -88,16 +114,69 @@ TEST_F(CardSearchTest, NearestCodeFromTypedText) {
   EXPECT_EQ(find("999", "03"), "03/001");    // nothing after: the last card
 }
 
-TEST_F(CardSearchTest, RowsAreReadPageWiseAndPositionsFound) {
-  db::KartRepository repo(*session_.companyDb);
-  for (int i = 0; i < 300; ++i) {
-    db::KartRow k;
-    k.Bolum = "09";
-    k.SabitKiymet = std::to_string(1000 + i);
-    k.Adi = "Kart " + std::to_string(i);
-    repo.insert(k);
+// Names that differ only in case, marks, blanks, Turkish letters or an accent (which the server
+// side leaves to the server), equal names, blank names, and texts before, between and after
+// them: every search lands where the SQL lands, in the whole list and in one department.
+TEST_P(CardSearchTest, NameSearchesLandWhereTheSqlLands) {
+  const char* names[] = {"masa", "Masa", "MASA", "Masa 1", "Masa-1", "Masa1", "ımık", "Imık", "imik", "İmik",
+                         "Çay", "çay", "Ca", "Kâğıt", "Kagıt", "Kağıt", "Şişe", "şişe", "Sise", "Ütü",
+                         "Ütü", "Ütü", "", "ABC (eski)", "Zımba", "Öğe", "Oge", "Café"};
+  for (int n = 0; n < static_cast<int>(std::size(names)); ++n)
+    add(n % 2 ? "07" : "08", std::to_string(500 + n), names[n]);
+  const char* texts[] = {"", " ", "m", "M", "ma", "masa", "MASA", "Masa ", "masa-", "masa1", "masa2",
+                         "ı", "I", "i", "İ", "imı", "ç", "Ç", "c", "ka", "kağ", "kâ", "ş", "Şi", "s",
+                         "ütü", "ÜTÜ", "ütüz", "o", "ö", "(", "abc", "zzz", "ZIMBA", "é", "cafe", "Ω"};
+  for (const std::string bolum : {"", "07", "08", "99"}) {
+    KartKaynagi src(*db_);
+    src.ac(KartSirasi::Ad, bolum);
+    for (const char* text : texts)
+      EXPECT_EQ(src.enYakinAd(text), sqlNearestName(src, text)) << "'" << text << "' in '" << bolum << "'";
   }
-  KartKaynagi src(*session_.companyDb);
+}
+
+// Codes with separators, equal department prefixes, a blank code, and keys before and after
+// all of them.
+TEST_P(CardSearchTest, CodeSearchesLandWhereTheSqlLands) {
+  add("01", "1.2.3", "a");
+  add("01", "1-2-3", "b");
+  add("01", "12.3", "c");
+  add("01", "", "d");
+  add("", "", "e");
+  add("011", "5", "f");
+  add("1", "0", "g");
+  const std::pair<const char*, const char*> keys[] = {
+      {"", ""},      {"0", ""},     {"01", ""},     {"01", "1"},   {"01", "1.2"}, {"01", "1-"},
+      {"01", "12"},  {"01", "150"}, {"01", "2001"}, {"011", "4"},  {"011", "6"},  {"02", "999"},
+      {"1", ""},     {"9", "9"},    {"01", "1 2"},  {"01", "ş"},   {"01", "é"},   {"A", "1"}};
+  for (const std::string bolum : {"", "01", "02", "99"}) {
+    KartKaynagi src(*db_);
+    src.ac(KartSirasi::Kod, bolum);
+    for (const auto& [b, k] : keys)
+      EXPECT_EQ(src.enYakinKod(b, k), sqlNearestCode(src, b, k)) << b << "*" << k << " in '" << bolum << "'";
+  }
+}
+
+// A search in the other order than the list's: the card nearest in that order, at its place
+// in this list.
+TEST_P(CardSearchTest, SearchInTheOtherOrderFindsThePlaceInThisList) {
+  KartKaynagi src(*db_);
+  src.ac(KartSirasi::Ad);
+  EXPECT_EQ(src.row(src.enYakinKod("02", "1")).Adi, "O'Neil's desk");
+  src.ac(KartSirasi::Kod);
+  EXPECT_EQ(src.row(src.enYakinAd("d")).Adi, "Dolap");
+}
+
+TEST_P(CardSearchTest, EmptyListFindsNothing) {
+  KartKaynagi src(*db_);
+  src.ac(KartSirasi::Ad, "99");
+  EXPECT_EQ(src.enYakinAd("a"), -1);
+  src.ac(KartSirasi::Kod, "99");
+  EXPECT_EQ(src.enYakinKod("99", "1"), -1);
+}
+
+TEST_P(CardSearchTest, RowsAreReadPageWiseAndPositionsFound) {
+  for (int i = 0; i < 300; ++i) add("09", std::to_string(1000 + i), "Kart " + std::to_string(i));
+  KartKaynagi src(*db_);
   src.ac();
   ASSERT_EQ(src.size(), 306);
   EXPECT_EQ(src.row(305).SabitKiymet, "1299");
@@ -106,10 +185,34 @@ TEST_F(CardSearchTest, RowsAreReadPageWiseAndPositionsFound) {
   EXPECT_EQ(src.indexOf(123456), -1);
 }
 
+// A page's rows (one statement on a server) carry every field as the repository reads it.
+TEST_P(CardSearchTest, PageRowsCarryEveryField) {
+  db::KartRow k;
+  k.Bolum = "05";
+  k.SabitKiymet = "77";
+  k.Adi = "Tam kart";
+  k.Alis_Tarihi = Date::fromYMD(2024, 3, 5);
+  k.Alis_Tutari = 1234.5;
+  k.Degerlendirilir = true;
+  k.Odeme_Tipi = 2;
+  k.Notlar = "satır\nsatır";
+  k.CreateBy = 7;
+  db::KartRepository repo(*db_);
+  const long long id = repo.insert(k);
+  KartKaynagi src(*db_);
+  src.ac(KartSirasi::Kod, "05");
+  ASSERT_EQ(src.size(), 1);
+  const auto stored = repo.find(id);
+  ASSERT_TRUE(stored);
+  for (const auto& f : db::kartFields()) EXPECT_TRUE(sameField(src.row(0), *stored, f)) << f.name;
+  EXPECT_EQ(src.row(0).Alis_Tutari, 1234.5);
+  EXPECT_EQ(src.row(0).Notlar, "satır\nsatır");
+}
+
 // Statements are kept between searches: each filter must get its own, and none may keep a
 // read open (another process could not write the company database meanwhile).
-TEST_F(CardSearchTest, KeptStatementsFollowTheFilterAndLeaveNoReadOpen) {
-  KartKaynagi src(*session_.companyDb);
+TEST_P(CardSearchTest, KeptStatementsFollowTheFilterAndLeaveNoReadOpen) {
+  KartKaynagi src(*db_);
   const auto nearest = [&](const std::string& bolum, const std::string& kod) {
     const int at = src.enYakinKod(bolum, kod);
     return at < 0 ? std::string() : src.row(at).Bolum + "/" + src.row(at).SabitKiymet;
@@ -126,12 +229,16 @@ TEST_F(CardSearchTest, KeptStatementsFollowTheFilterAndLeaveNoReadOpen) {
   src.ac(KartSirasi::Ad);
   EXPECT_EQ(src.row(src.enYakinAd("d")).Adi, "Dolap");
 
+  if (GetParam() != Engine::SQLite) return;
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(session_.companyDb->filePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(db_->filePath().c_str(), &other), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE Yoklama (x INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK)
       << sqlite3_errmsg(other);
   sqlite3_close(other);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, CardSearchTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return test::engineName(info.param); });
 
 TEST(CardSearchText, CommaBackspaceAndStar) {
   EXPECT_EQ(aramaMetnineEkle("12", ","), "12.");
