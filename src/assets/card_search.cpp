@@ -2,8 +2,6 @@
 #include "assets/card_search.h"
 
 #include <algorithm>
-#include <type_traits>
-#include <variant>
 
 #include "common/codes.h"
 #include "common/turkish.h"
@@ -23,35 +21,6 @@ std::optional<std::string> keyAt(const db::Statement& st, int column) {
   return st.getText(column);
 }
 
-// A whole card from a statement that selects kartFields() in order.
-db::KartRow readCard(const db::Statement& st) {
-  db::KartRow card;
-  const auto& fields = db::kartFields();
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const int column = static_cast<int>(i);
-    std::visit(
-        [&](auto member) {
-          auto& value = card.*member;
-          using T = std::remove_reference_t<decltype(value)>;
-          if constexpr (std::is_same_v<T, std::string>) value = st.getText(column);
-          else if constexpr (std::is_same_v<T, double>) value = st.getDouble(column);
-          else if constexpr (std::is_same_v<T, bool>) value = st.getBool(column);
-          else if constexpr (std::is_same_v<T, Date>) value = st.getDate(column);
-          else value = static_cast<T>(st.getInt(column));
-        },
-        fields[i].member);
-  }
-  return card;
-}
-
-// The cards of a page in one statement on a server: a round trip for each of them cost more
-// than reading the whole list. The ids go as one array parameter ("{1,2,3}").
-std::string pageSql() {
-  std::string sql = "SELECT ";
-  for (const auto& f : db::kartFields()) sql += (sql.size() > 7 ? ", " : "") + db::quoteIdent(f.name);
-  return sql + " FROM Kart WHERE Ulas = ANY(?)";
-}
-
 }  // namespace
 
 // A statement kept for the next call with the same SQL; reset after every use, so that no
@@ -69,18 +38,12 @@ void KartKaynagi::ac(KartSirasi sira, const std::string& bolum) {
   ids_.clear();
   keys1_.clear();
   keys2_.clear();
+  keysRead_ = false;
   positions_.clear();
   rows_.clear();
-  const bool keys = keysInMemory();
-  auto& st = prepared(std::string("SELECT Ulas") + (keys ? orderKeys(sira) : "") + " FROM Kart" +
-                      (bolum.empty() ? "" : " WHERE Bolum = ?") + orderBy(sira));
+  auto& st = prepared(std::string("SELECT Ulas FROM Kart") + (bolum.empty() ? "" : " WHERE Bolum = ?") + orderBy(sira));
   if (!bolum.empty()) st.bind(1, bolum);
-  while (st.step()) {
-    ids_.push_back(st.getInt(0));
-    if (!keys) continue;
-    keys1_.push_back(keyAt(st, 1));
-    if (sira == KartSirasi::Kod) keys2_.push_back(keyAt(st, 2));
-  }
+  while (st.step()) ids_.push_back(st.getInt(0));
   st.reset();
   positions_.reserve(ids_.size());
   for (size_t i = 0; i < ids_.size(); ++i) positions_.emplace(ids_[i], static_cast<int>(i));
@@ -113,21 +76,7 @@ void KartKaynagi::fetchPage(int first) {
   std::vector<long long> missing;
   for (int at = first; at < last; ++at)
     if (!rows_.count(ulasAt(at))) missing.push_back(ulasAt(at));
-  if (missing.empty()) return;
-  if (db_.engine() == db::Engine::PostgreSQL) {
-    std::string ids;
-    for (const long long ulas : missing) ids += (ids.empty() ? "{" : ",") + std::to_string(ulas);
-    auto& st = prepared(pageSql());
-    st.bind(1, ids + "}");
-    while (st.step()) {
-      db::KartRow card = readCard(st);
-      rows_.emplace(card.Ulas, std::move(card));
-    }
-    st.reset();
-    return;
-  }
-  for (const long long ulas : missing)
-    if (auto row = repo_.find(ulas)) rows_.emplace(ulas, std::move(*row));
+  for (db::KartRow& card : repo_.findMany(missing)) rows_.emplace(card.Ulas, std::move(card));
 }
 
 int KartKaynagi::positionOf(db::Statement& st) {
@@ -139,12 +88,34 @@ int KartKaynagi::positionOf(db::Statement& st) {
   return at < 0 ? size() - 1 : at;
 }
 
+// The keys of the list read again with its ids; kept only when the ids come back in the same
+// order, so that a list changed since it was read is searched by the server as before.
+bool KartKaynagi::readKeys() {
+  keysRead_ = true;
+  auto& st = prepared("SELECT Ulas" + orderKeys(sira_) + " FROM Kart" + (bolum_.empty() ? "" : " WHERE Bolum = ?") +
+                      orderBy(sira_));
+  if (!bolum_.empty()) st.bind(1, bolum_);
+  size_t at = 0;
+  bool same = true;
+  while (same && st.step()) {
+    same = at < ids_.size() && st.getInt(0) == ids_[at++];
+    keys1_.push_back(keyAt(st, 1));
+    if (sira_ == KartSirasi::Kod) keys2_.push_back(keyAt(st, 2));
+  }
+  st.reset();
+  if (same && at == ids_.size()) return true;
+  keys1_.clear();
+  keys2_.clear();
+  return false;
+}
+
 // The first position whose key is at or after (KEY1, KEY2) in the order SIRA, as the searches'
 // SQL finds it (a NULL key never matches; the position after the last when none does); nullopt
 // when the list's keys are not in memory in that order or a comparison needs the server.
-std::optional<int> KartKaynagi::firstAtOrAfter(KartSirasi sira, const std::string& key1,
-                                               const std::string& key2) const {
-  if (sira != sira_ || keys1_.size() != ids_.size()) return std::nullopt;
+std::optional<int> KartKaynagi::firstAtOrAfter(KartSirasi sira, const std::string& key1, const std::string& key2) {
+  if (sira != sira_ || !keysInMemory()) return std::nullopt;
+  if (!keysRead_ && !readKeys()) return std::nullopt;
+  if (keys1_.size() != ids_.size()) return std::nullopt;
   const db::Engine engine = db_.engine();
   // Whether the key at AT is at or after the searched one (a NULL key never is): false, ...,
   // true, ... along the list. nullopt when only the server can tell.

@@ -5,9 +5,10 @@
 // statements stay prepared for the life of the source (one per order and filter), and a
 // card's position is found through a hash of id to position, built when the ids are read.
 // On a server a statement costs a network round trip, more than SQLite's whole search: there
-// the list's keys are read with its ids, and a search in the list's own order is a binary
-// search in memory under the server's collation (db::compareTr), asking the server only for a
-// text whose order this side cannot tell.
+// the first search reads the list's keys (once per opening, so a list only looked at never
+// pays for them), and a search in the list's own order is a binary search in memory under the
+// server's collation (db::compareTr), asking the server only for a text whose order this side
+// cannot tell.
 #pragma once
 
 #include <map>
@@ -51,7 +52,8 @@ class KartKaynagi {
   int positionOf(db::Statement& st);
   db::Statement& prepared(const std::string& sql);
   int nearestPosition(int first) const;
-  std::optional<int> firstAtOrAfter(KartSirasi sira, const std::string& key1, const std::string& key2) const;
+  std::optional<int> firstAtOrAfter(KartSirasi sira, const std::string& key1, const std::string& key2);
+  bool readKeys();
 
   // The keys of the list's order by position (Adi; or Bolum and SabitKiymet), nullopt for NULL;
   // read only where a search in memory saves a round trip.
@@ -64,6 +66,7 @@ class KartKaynagi {
   std::string bolum_;
   std::vector<long long> ids_;
   std::vector<Key> keys1_, keys2_;
+  bool keysRead_ = false;                                 // tried since the list was read
   std::unordered_map<long long, int> positions_;          // id -> its index in ids_
   std::unordered_map<long long, db::KartRow> rows_;
   std::map<std::string, db::Statement> statements_;       // by SQL text

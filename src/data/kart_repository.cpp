@@ -246,6 +246,23 @@ std::optional<KartRow> KartRepository::find(long long ulas) {
   return out;
 }
 
+std::vector<KartRow> KartRepository::findMany(const std::vector<long long>& ulases) {
+  std::vector<KartRow> out;
+  if (db_.engine() != Engine::PostgreSQL) {
+    for (const long long ulas : ulases)
+      if (auto row = find(ulas)) out.push_back(std::move(*row));
+    return out;
+  }
+  if (ulases.empty()) return out;
+  std::string ids;  // one array parameter: "{1,2,3}"
+  for (const long long ulas : ulases) ids += (ids.empty() ? "{" : ",") + std::to_string(ulas);
+  auto& st = stmt(findMany_, [&] { return selectSql("Kart", kartFields()) + " WHERE \"Ulas\" = ANY(?1)"; });
+  st.bind(1, ids + "}");
+  while (st.step()) out.push_back(readRow(st, kartFields()));
+  st.reset();
+  return out;
+}
+
 std::optional<KartRow> KartRepository::findByCode(const std::string& bolum,
                                                   const std::string& sabitKiymet) {
   // Blank text is stored as NULL and empty text binds as NULL: IS matches both.

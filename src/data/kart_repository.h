@@ -100,6 +100,9 @@ class KartRepository {
   explicit KartRepository(Database& db) : db_(db) {}
 
   std::optional<KartRow> find(long long ulas);
+  // The cards of ULASES that exist, in no particular order: one statement on a server (a
+  // round trip each would cost more), a look-up each on SQLite.
+  std::vector<KartRow> findMany(const std::vector<long long>& ulases);
   std::optional<KartRow> findByCode(const std::string& bolum, const std::string& sabitKiymet);
   long long insert(const KartRow& row);  // Ulas of the new row (row.Ulas ignored)
   bool update(const KartRow& row);       // by Ulas; false when the row is gone
@@ -136,7 +139,7 @@ class KartRepository {
   Statement& stmt(std::optional<Statement>& slot, MakeSql makeSql);
   Statement& boundSummary(const KartRow& row);
   Database& db_;
-  std::optional<Statement> find_, findByCode_, insert_, update_, summary_, slice_, ledger_,
+  std::optional<Statement> find_, findMany_, findByCode_, insert_, update_, summary_, slice_, ledger_,
       ledgerIds_, insertLedger_, updateLedger_, deleteLedger_, lockCards_, ledgers_;
   std::map<size_t, std::optional<Statement>> insertLedgers_;   // by the number of rows
 };
