@@ -16,12 +16,28 @@ std::string orderBy(KartSirasi sira) {
 
 std::string orderKeys(KartSirasi sira) { return sira == KartSirasi::Kod ? ", Bolum, SabitKiymet" : ", Adi"; }
 
-std::optional<std::string> keyAt(const db::Statement& st, int column) {
-  if (st.isNull(column)) return std::nullopt;
-  return st.getText(column);
+}  // namespace
+
+void KartKaynagi::KeyColumn::clear() {
+  text_.clear();
+  ends_.clear();
 }
 
-}  // namespace
+void KartKaynagi::KeyColumn::push(const db::Statement& st, int column) {
+  if (st.isNull(column)) {
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()) | kNull);
+    return;
+  }
+  text_ += st.getText(column);
+  if (text_.size() >= kNull) throw db::DbError("Liste anahtarları belleğe sığmıyor");
+  ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+std::optional<std::string_view> KartKaynagi::KeyColumn::at(size_t index) const {
+  if (ends_[index] & kNull) return std::nullopt;
+  const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1] & ~kNull;
+  return std::string_view(text_).substr(begin, ends_[index] - begin);
+}
 
 // A statement kept for the next call with the same SQL; reset after every use, so that no
 // read stays open between searches.
@@ -95,12 +111,14 @@ bool KartKaynagi::readKeys() {
   auto& st = prepared("SELECT Ulas" + orderKeys(sira_) + " FROM Kart" + (bolum_.empty() ? "" : " WHERE Bolum = ?") +
                       orderBy(sira_));
   if (!bolum_.empty()) st.bind(1, bolum_);
+  keys1_.reserve(ids_.size());
+  if (sira_ == KartSirasi::Kod) keys2_.reserve(ids_.size());
   size_t at = 0;
   bool same = true;
   while (same && st.step()) {
     same = at < ids_.size() && st.getInt(0) == ids_[at++];
-    keys1_.push_back(keyAt(st, 1));
-    if (sira_ == KartSirasi::Kod) keys2_.push_back(keyAt(st, 2));
+    keys1_.push(st, 1);
+    if (sira_ == KartSirasi::Kod) keys2_.push(st, 2);
   }
   st.reset();
   if (same && at == ids_.size()) return true;
@@ -120,13 +138,15 @@ std::optional<int> KartKaynagi::firstAtOrAfter(KartSirasi sira, const std::strin
   // Whether the key at AT is at or after the searched one (a NULL key never is): false, ...,
   // true, ... along the list. nullopt when only the server can tell.
   const auto atOrAfter = [&](size_t at) -> std::optional<bool> {
-    if (!keys1_[at]) return false;
-    const std::optional<int> c = db::compareTr(engine, *keys1_[at], key1);
+    const auto k1 = keys1_.at(at);
+    if (!k1) return false;
+    const std::optional<int> c = db::compareTr(engine, *k1, key1);
     if (!c) return std::nullopt;
     if (sira == KartSirasi::Ad) return *c >= 0;
     if (*c != 0) return *c > 0;
-    if (!keys2_[at]) return false;
-    const std::optional<int> c2 = db::compareTr(engine, *keys2_[at], key2);
+    const auto k2 = keys2_.at(at);
+    if (!k2) return false;
+    const std::optional<int> c2 = db::compareTr(engine, *k2, key2);
     if (!c2) return std::nullopt;
     return *c2 >= 0;
   };

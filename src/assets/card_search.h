@@ -11,9 +11,11 @@
 // cannot tell.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -55,9 +57,22 @@ class KartKaynagi {
   std::optional<int> firstAtOrAfter(KartSirasi sira, const std::string& key1, const std::string& key2);
   bool readKeys();
 
-  // The keys of the list's order by position (Adi; or Bolum and SabitKiymet), nullopt for NULL;
-  // read only where a search in memory saves a round trip.
-  using Key = std::optional<std::string>;
+  // One key of the list's order by position (Adi; or Bolum and SabitKiymet), nullopt for NULL:
+  // the texts one after another in one buffer, as a text each cost more to keep than to read.
+  class KeyColumn {
+   public:
+    void clear();
+    void reserve(size_t count) { ends_.reserve(count); }
+    void push(const db::Statement& st, int column);
+    size_t size() const { return ends_.size(); }
+    std::optional<std::string_view> at(size_t index) const;
+
+   private:
+    static constexpr std::uint32_t kNull = 1u << 31;   // marks the end of a NULL
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+  };
+  // Read only where a search in memory saves a round trip.
   bool keysInMemory() const { return db_.engine() == db::Engine::PostgreSQL; }
 
   db::Database& db_;
@@ -65,7 +80,7 @@ class KartKaynagi {
   KartSirasi sira_ = KartSirasi::Kod;
   std::string bolum_;
   std::vector<long long> ids_;
-  std::vector<Key> keys1_, keys2_;
+  KeyColumn keys1_, keys2_;
   bool keysRead_ = false;                                 // tried since the list was read
   std::unordered_map<long long, int> positions_;          // id -> its index in ids_
   std::unordered_map<long long, db::KartRow> rows_;
