@@ -24,11 +24,12 @@ void KartKaynagi::KeyColumn::clear() {
 }
 
 void KartKaynagi::KeyColumn::push(const db::Statement& st, int column) {
-  if (st.isNull(column)) {
+  const std::optional<std::string_view> key = st.textView(column);
+  if (!key) {
     ends_.push_back(static_cast<std::uint32_t>(text_.size()) | kNull);
     return;
   }
-  text_ += st.getText(column);
+  text_ += *key;
   if (text_.size() >= kNull) throw db::DbError("Liste anahtarları belleğe sığmıyor");
   ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
@@ -48,6 +49,17 @@ db::Statement& KartKaynagi::prepared(const std::string& sql) {
   return it->second;
 }
 
+// The statement reading COLUMNS of the whole list in its order. A list of every card goes
+// through the engine's read of many rows; one department's is bound as usual.
+db::Statement& KartKaynagi::listRead(const std::string& columns) {
+  const std::string sql = columns + " FROM Kart" + (bolum_.empty() ? "" : " WHERE Bolum = ?") + orderBy(sira_);
+  if (!bolum_.empty()) return prepared(sql).bind(1, bolum_);
+  auto it = wholeLists_.find(sql);
+  if (it == wholeLists_.end()) it = wholeLists_.emplace(sql, db_.prepareManyRows(sql)).first;
+  it->second.reset();
+  return it->second;
+}
+
 void KartKaynagi::ac(KartSirasi sira, const std::string& bolum) {
   sira_ = sira;
   bolum_ = bolum;
@@ -56,16 +68,35 @@ void KartKaynagi::ac(KartSirasi sira, const std::string& bolum) {
   keys2_.clear();
   keysRead_ = false;
   positions_.clear();
+  byId_.clear();
   rows_.clear();
-  auto& st = prepared(std::string("SELECT Ulas FROM Kart") + (bolum.empty() ? "" : " WHERE Bolum = ?") + orderBy(sira));
-  if (!bolum.empty()) st.bind(1, bolum);
+  auto& st = listRead("SELECT Ulas");
   while (st.step()) ids_.push_back(st.getInt(0));
   st.reset();
+  indexPositions();
+}
+
+// Card ids are numbered from one on, so a list's ids nearly fill their range: then a position
+// is looked up in a table by id, built in a fraction of a hash's time; sparse ids take the hash.
+void KartKaynagi::indexPositions() {
+  if (ids_.empty()) return;
+  const auto [low, high] = std::minmax_element(ids_.begin(), ids_.end());
+  const unsigned long long span = static_cast<unsigned long long>(*high) - static_cast<unsigned long long>(*low);
+  if (span < 4 * ids_.size() + 1024) {
+    firstId_ = *low;
+    byId_.assign(static_cast<size_t>(span) + 1, -1);
+    for (size_t i = 0; i < ids_.size(); ++i) byId_[static_cast<size_t>(ids_[i] - firstId_)] = static_cast<int>(i);
+    return;
+  }
   positions_.reserve(ids_.size());
   for (size_t i = 0; i < ids_.size(); ++i) positions_.emplace(ids_[i], static_cast<int>(i));
 }
 
 int KartKaynagi::indexOf(long long ulas) const {
+  if (!byId_.empty()) {
+    if (ulas < firstId_ || static_cast<unsigned long long>(ulas - firstId_) >= byId_.size()) return -1;
+    return byId_[static_cast<size_t>(ulas - firstId_)];
+  }
   const auto it = positions_.find(ulas);
   return it == positions_.end() ? -1 : it->second;
 }
@@ -108,9 +139,7 @@ int KartKaynagi::positionOf(db::Statement& st) {
 // order, so that a list changed since it was read is searched by the server as before.
 bool KartKaynagi::readKeys() {
   keysRead_ = true;
-  auto& st = prepared("SELECT Ulas" + orderKeys(sira_) + " FROM Kart" + (bolum_.empty() ? "" : " WHERE Bolum = ?") +
-                      orderBy(sira_));
-  if (!bolum_.empty()) st.bind(1, bolum_);
+  auto& st = listRead("SELECT Ulas" + orderKeys(sira_));
   keys1_.reserve(ids_.size());
   if (sira_ == KartSirasi::Kod) keys2_.reserve(ids_.size());
   size_t at = 0;

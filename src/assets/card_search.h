@@ -3,7 +3,7 @@
 // for them, and the nearest-key searches of the typed search text. Every value is bound.
 // A search runs on every typed character, so its cost must not grow with the register: the
 // statements stay prepared for the life of the source (one per order and filter), and a
-// card's position is found through a hash of id to position, built when the ids are read.
+// card's position is found through a table of id to position, built when the ids are read.
 // On a server a statement costs a network round trip, more than SQLite's whole search: there
 // the first search reads the list's keys (once per opening, so a list only looked at never
 // pays for them), and a search in the list's own order is a binary search in memory under the
@@ -53,9 +53,11 @@ class KartKaynagi {
   void fetchPage(int first);
   int positionOf(db::Statement& st);
   db::Statement& prepared(const std::string& sql);
+  db::Statement& listRead(const std::string& columns);
   int nearestPosition(int first) const;
   std::optional<int> firstAtOrAfter(KartSirasi sira, const std::string& key1, const std::string& key2);
   bool readKeys();
+  void indexPositions();
 
   // One key of the list's order by position (Adi; or Bolum and SabitKiymet), nullopt for NULL:
   // the texts one after another in one buffer, as a text each cost more to keep than to read.
@@ -82,9 +84,12 @@ class KartKaynagi {
   std::vector<long long> ids_;
   KeyColumn keys1_, keys2_;
   bool keysRead_ = false;                                 // tried since the list was read
-  std::unordered_map<long long, int> positions_;          // id -> its index in ids_
+  std::vector<int> byId_;                                 // id - firstId_ -> its index in ids_, or -1
+  long long firstId_ = 0;
+  std::unordered_map<long long, int> positions_;          // the same for sparse ids
   std::unordered_map<long long, db::KartRow> rows_;
   std::map<std::string, db::Statement> statements_;       // by SQL text
+  std::map<std::string, db::Statement> wholeLists_;       // reads of every card, by SQL text
 };
 
 // The record search's typed text: a typed "," becomes "."; Backspace removes the last
@@ -93,8 +98,9 @@ std::string aramaMetnineEkle(const std::string& metin, const std::string& karakt
 std::string aramaGeriSil(const std::string& metin);
 
 // The key of a code-order search. With a department chosen in the box: that department and
-// the text without separators. Without one: "dep*code" gives both (the code part as typed),
-// a text without "*" the department alone.
+// the text without separators. Without one: "dep*code" gives both (the code part without
+// separators too, as codes are stored and as the list shows them masked), a text without "*"
+// the department alone.
 struct KodAnahtari {
   std::string bolum, kod;
 };

@@ -108,6 +108,11 @@ class SqliteStatement final : public StatementImpl {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
     return t ? std::string(t, sqlite3_column_bytes(stmt_, c)) : std::string();
   }
+  std::optional<std::string_view> textView(int c) const override {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+    if (!t) return std::nullopt;
+    return std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(stmt_, c)));
+  }
   int columnCount() const override { return sqlite3_column_count(stmt_); }
   std::string columnName(int c) const override { return sqlite3_column_name(stmt_, c); }
   Statement::Kind columnKind(int c) const override {
@@ -277,6 +282,7 @@ bool Statement::isNull(int c) const { return impl_->isNull(c); }
 long long Statement::getInt(int c) const { return impl_->getInt(c); }
 double Statement::getDouble(int c) const { return impl_->getDouble(c); }
 std::string Statement::getText(int c) const { return impl_->getText(c); }
+std::optional<std::string_view> Statement::textView(int c) const { return impl_->textView(c); }
 
 Date Statement::getDate(int c) const {
   const auto d = Date::fromIso(getText(c).substr(0, 10));
@@ -329,6 +335,7 @@ void Database::attach(const std::string& folder, const std::string& alias) { imp
 
 void Database::exec(std::string_view sql) { impl_->exec(sql); }
 Statement Database::prepare(std::string_view sql) { return Statement(impl_->prepare(sql)); }
+Statement Database::prepareManyRows(std::string_view sql) { return Statement(impl_->prepareManyRows(sql)); }
 long long Database::lastInsertId() const { return impl_->lastInsertId(); }
 int Database::changes() const { return impl_->changes(); }
 

@@ -86,6 +86,9 @@ class Statement {
   double getDouble(int column) const;
   bool getBool(int column) const { return getInt(column) != 0; }
   std::string getText(int column) const;     // NULL gives ""
+  // The text without a copy, nullopt for NULL; valid until the next step() or reset(). For
+  // reads of many rows, where a string per value costs more than the read.
+  std::optional<std::string_view> textView(int column) const;
   Date getDate(int column) const;            // NULL or malformed gives the zero date
   int columnCount() const;
   std::string columnName(int column) const;
@@ -129,6 +132,10 @@ class Database {
 
   void exec(std::string_view sql);                 // one or more statements, no results
   Statement prepare(std::string_view sql);
+  // A read of many rows (a whole list) by a statement without parameters, its columns read by
+  // position: on a server the rows come in one stream instead of an answer built value by
+  // value. Every read gets the rows as they are at its first step().
+  Statement prepareManyRows(std::string_view sql);
   long long lastInsertId() const;
   int changes() const;
 

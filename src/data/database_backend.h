@@ -38,6 +38,7 @@ class StatementImpl {
   virtual long long getInt(int column) const = 0;
   virtual double getDouble(int column) const = 0;
   virtual std::string getText(int column) const = 0;
+  virtual std::optional<std::string_view> textView(int column) const = 0;
   virtual int columnCount() const = 0;
   virtual std::string columnName(int column) const = 0;
   virtual Statement::Kind columnKind(int column) const = 0;
@@ -51,6 +52,7 @@ class ConnectionImpl {
   virtual sqlite3* sqliteHandle() const { return nullptr; }
   virtual void exec(std::string_view sql) = 0;
   virtual std::unique_ptr<StatementImpl> prepare(std::string_view sql) = 0;
+  virtual std::unique_ptr<StatementImpl> prepareManyRows(std::string_view sql) { return prepare(sql); }
   // A RowAppender's statement: nullptr where the prepared INSERT (SQL) is the engine's fastest
   // way; step() appends the bound row.
   virtual std::unique_ptr<StatementImpl> streamRows(const std::string& /*table*/,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -308,6 +309,11 @@ class PgStatement final : public StatementImpl {
     if (PQftype(result_, c) == kBool) return getInt(c) ? "1" : "0";
     return std::string(PQgetvalue(result_, row_, c), PQgetlength(result_, row_, c));
   }
+  std::optional<std::string_view> textView(int c) const override {
+    if (isNull(c)) return std::nullopt;
+    if (PQftype(result_, c) == kBool) return getInt(c) ? "1" : "0";
+    return std::string_view(PQgetvalue(result_, row_, c), static_cast<size_t>(PQgetlength(result_, row_, c)));
+  }
   int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
   std::string columnName(int c) const override { return names_(PQfname(result_, c)); }
   Statement::Kind columnKind(int c) const override {
@@ -392,6 +398,155 @@ class PgStatement final : public StatementImpl {
   int row_ = 0;
   bool exhausted_ = false;
   bool returnsRowid_ = false;
+};
+
+// A read of many rows without parameters (Database::prepareManyRows): the answer comes as one
+// COPY in text form, kept whole and split into fields row by row. Unlike a statement's answer
+// it needs no structure per value on either side, which halves the cost of reading a whole
+// list. The text form writes NULL as \N and escapes a backslash, tab and line end in a value.
+class PgManyRows final : public StatementImpl {
+ public:
+  PgManyRows(Link& link, std::string schema, PostgresSql sql) : link_(link), schema_(std::move(schema)), sql_(std::move(sql)) {
+    if (sql_.parameters > 0) throw DbError("Veritabanı hatası (çok satırlı okuma parametre almaz)");
+  }
+
+  void bindNull(int i) override { noParameter(i); }
+  void bindInt(int i, long long) override { noParameter(i); }
+  void bindDouble(int i, double) override { noParameter(i); }
+  void bindText(int i, std::string_view) override { noParameter(i); }
+
+  bool step() override {
+    if (!read_) readAll();
+    if (next_ >= data_.size()) {
+      fields_.clear();
+      return false;
+    }
+    const size_t end = data_.find('\n', next_);
+    splitRow(std::string_view(data_).substr(next_, (end == std::string::npos ? data_.size() : end) - next_));
+    next_ = end == std::string::npos ? data_.size() : end + 1;
+    return true;
+  }
+  void finish() override {}
+  void reset() override {
+    data_.clear();
+    fields_.clear();
+    next_ = 0;
+    read_ = false;
+  }
+
+  bool isNull(int c) const override { return !field(c); }
+  long long getInt(int c) const override {
+    const auto v = field(c);
+    if (!v || v->empty()) return 0;
+    if (*v == "t" || *v == "f") return *v == "t";
+    long long n = 0;
+    const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), n);
+    if (error == std::errc() && end == v->data() + v->size()) return n;
+    return static_cast<long long>(getDouble(c));
+  }
+  double getDouble(int c) const override {
+    const auto v = field(c);
+    double d = 0;
+    if (v) std::from_chars(v->data(), v->data() + v->size(), d);
+    return d;
+  }
+  std::string getText(int c) const override {
+    const auto v = textView(c);
+    return v ? std::string(*v) : std::string();
+  }
+  std::optional<std::string_view> textView(int c) const override {
+    const auto v = field(c);
+    if (v && (*v == "t" || *v == "f")) return *v == "t" ? "1" : "0";
+    return v;
+  }
+  int columnCount() const override { return static_cast<int>(fields_.size()); }
+  std::string columnName(int) const override { return {}; }   // read by position only
+  Statement::Kind columnKind(int c) const override { return field(c) ? Statement::Kind::Text : Statement::Kind::Null; }
+
+ private:
+  [[noreturn]] static void noParameter(int i) {
+    throw DbError("Veritabanı hatası (parametre " + std::to_string(i) + " yok)");
+  }
+
+  void readAll() {
+    read_ = true;
+    link_.ensureConnected();
+    link_.useSchema(schema_);
+    PGresult* r = PQexec(link_.conn, ("COPY (" + sql_.text + ") TO STDOUT").c_str());
+    if (PQresultStatus(r) != PGRES_COPY_OUT) {
+      PQclear(link_.check(r));
+      throw DbError("Veritabanı hatası (satırlar okunamadı): " + link_.address.server);
+    }
+    PQclear(r);
+    char* row = nullptr;
+    int length;
+    while ((length = PQgetCopyData(link_.conn, &row, 0)) > 0) {
+      data_.append(row, static_cast<size_t>(length));
+      PQfreemem(row);
+    }
+    PGresult* last = PQgetResult(link_.conn);
+    while (PGresult* more = PQgetResult(link_.conn)) PQclear(more);
+    if (length == -2 || !last) {
+      const DbError failure = link_.failureOf(last);
+      PQclear(last);
+      throw failure;
+    }
+    PQclear(link_.check(last));
+  }
+
+  void splitRow(std::string_view line) {
+    fields_.clear();
+    unescaped_.clear();
+    size_t begin = 0;
+    while (true) {
+      const size_t tab = line.find('\t', begin);
+      addField(line.substr(begin, tab == std::string_view::npos ? std::string_view::npos : tab - begin));
+      if (tab == std::string_view::npos) break;
+      begin = tab + 1;
+    }
+  }
+
+  void addField(std::string_view text) {
+    if (text == "\\N") {
+      fields_.push_back(std::nullopt);
+      return;
+    }
+    if (text.find('\\') == std::string_view::npos) {
+      fields_.push_back(text);
+      return;
+    }
+    std::string& plain = unescaped_.emplace_back();
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\\' || i + 1 == text.size()) {
+        plain += text[i];
+        continue;
+      }
+      switch (const char e = text[++i]) {
+        case 'b': plain += '\b'; break;
+        case 'f': plain += '\f'; break;
+        case 'n': plain += '\n'; break;
+        case 'r': plain += '\r'; break;
+        case 't': plain += '\t'; break;
+        case 'v': plain += '\v'; break;
+        default: plain += e;
+      }
+    }
+    fields_.push_back(std::string_view(plain));
+  }
+
+  std::optional<std::string_view> field(int c) const {
+    if (c < 0 || static_cast<size_t>(c) >= fields_.size()) return std::nullopt;
+    return fields_[static_cast<size_t>(c)];
+  }
+
+  Link& link_;
+  std::string schema_;
+  PostgresSql sql_;
+  bool read_ = false;
+  std::string data_;                                   // the rows, one line each
+  size_t next_ = 0;                                    // where the next row's line begins
+  std::vector<std::optional<std::string_view>> fields_;   // the current row's
+  std::deque<std::string> unescaped_;                  // its values that held escapes
 };
 
 // The key of a folder's writer lock (a transaction-scoped advisory lock): FNV-1a of the
@@ -485,6 +640,7 @@ class PgRowStream final : public StatementImpl {
   long long getInt(int) const override { return 0; }
   double getDouble(int) const override { return 0; }
   std::string getText(int) const override { return {}; }
+  std::optional<std::string_view> textView(int) const override { return std::nullopt; }
   int columnCount() const override { return 0; }
   std::string columnName(int) const override { return {}; }
   Statement::Kind columnKind(int) const override { return Statement::Kind::Null; }
@@ -559,6 +715,9 @@ class PgConnection final : public ConnectionImpl {
   }
   std::unique_ptr<StatementImpl> prepare(std::string_view sql) override {
     return std::make_unique<PgStatement>(*link_, schema_, toPostgres(sql, aliases_), sql);
+  }
+  std::unique_ptr<StatementImpl> prepareManyRows(std::string_view sql) override {
+    return std::make_unique<PgManyRows>(*link_, schema_, toPostgres(sql, aliases_));
   }
   std::unique_ptr<StatementImpl> streamRows(const std::string& table, const std::vector<std::string>& columns,
                                             std::string_view insertSql) override {
