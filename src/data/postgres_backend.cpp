@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "common/turkish.h"
 #include "data/catalogue.h"
@@ -784,18 +785,23 @@ class PgConnection final : public ConnectionImpl {
     aliases_[asciiLower(alias)] = a->schema;
   }
 
-  // A transaction is a writer's, as SQLite's BEGIN IMMEDIATE makes it: it first takes its
-  // folder's lock, so writers to one folder take turns (a read-then-write never loses another's
-  // save) while readers and writers of other folders go on. The wait is bounded as SQLite's.
+  // A transaction is a writer's, as SQLite's BEGIN IMMEDIATE makes it: it first takes the lock
+  // of its folder and of every folder attached to it, so writers to one folder take turns (a
+  // read-then-write never loses another's save) while readers and writers of other folders go
+  // on. The locks are taken in one order everywhere, so two writers never wait for each other.
+  // The wait is bounded as SQLite's.
   void begin() override {
     if (link_->depth > 0) {
       link_->run("SAVEPOINT orv_" + std::to_string(link_->depth));
       ++link_->depth;
       return;
     }
+    std::set<long long> keys{folderLockKey(schema_)};
+    for (const auto& [alias, schema] : aliases_) keys.insert(folderLockKey(schema));
+    std::string sql = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(kBusyWaitMs);
+    for (long long key : keys) sql += "; SELECT pg_advisory_xact_lock(" + std::to_string(key) + ")";
     try {
-      link_->run("BEGIN; SET LOCAL lock_timeout = " + std::to_string(kBusyWaitMs) +
-                 "; SELECT pg_advisory_xact_lock(" + std::to_string(folderLockKey(schema_)) + ")");
+      link_->run(sql);
     } catch (const DbError& e) {
       if (PQstatus(link_->conn) == CONNECTION_OK) PQclear(PQexec(link_->conn, "ROLLBACK"));
       link_->searchPath.clear();

@@ -158,6 +158,37 @@ TEST_F(ServerWriters, ReadersAndWritersOfAnotherFolderDoNotWaitForAWriter) {
   EXPECT_EQ(counterOf(*folder.open("A")), 5);
 }
 
+// Two companies' saves that both read and write the root folder (a number taken as the
+// highest stored plus one): the folders a connection has attached are locked with its own, as
+// SQLite's BEGIN IMMEDIATE takes every attached database.
+TEST_F(ServerWriters, WritersOfTwoFoldersWhoBothAttachAThirdTakeTurns) {
+  auto first = folder.open("B"), second = folder.open("C"), observer = folder.open("A");
+  first->attach(folder.sub("A"), "kok");
+  second->attach(folder.sub("A"), "kok");
+  const auto increment = [](Database& db) {
+    auto read = db.prepare("SELECT n FROM kok.counter WHERE id = 1");
+    const long long seen = read.step() ? read.getInt(0) : -1;
+    read.reset();
+    db.prepare("UPDATE kok.counter SET n = ? WHERE id = 1").bind(1, seen + 1).run();
+  };
+  Transaction tx(*first);
+  increment(*first);
+  std::string secondError;
+  OtherWorkstation secondSave(*second, *observer, [&] {
+    try {
+      Transaction otherTx(*second);
+      increment(*second);
+      otherTx.commit();
+    } catch (const DbError& e) {
+      secondError = e.what();
+    }
+  });
+  tx.commit();
+  secondSave.join();
+  EXPECT_EQ(secondError, "");
+  EXPECT_EQ(counterOf(*observer), 2) << "one of two simultaneous saves was lost";
+}
+
 TEST_F(ServerWriters, AWriterWaitsAsLongAsOnSQLiteAndOnlyInsideItsTransaction) {
   auto db = folder.open("A");
   const std::string outside = setting(*db, "lock_timeout");
