@@ -233,7 +233,7 @@ KodAnahtari kodAnahtari(const std::string& metin, const std::string& secilenBolu
   if (!secilenBolum.empty()) return {secilenBolum, stripCode(metin, grupAyiraci)};
   const size_t star = metin.find('*');
   if (star == std::string::npos) return {metin, {}};
-  return {metin.substr(0, star), metin.substr(star + 1)};
+  return {metin.substr(0, star), stripCode(metin.substr(star + 1), grupAyiraci)};
 }
 
 }  // namespace orv::assets

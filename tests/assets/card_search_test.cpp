@@ -109,6 +109,7 @@ TEST_P(CardSearchTest, NearestCodeFromTypedText) {
     return at < 0 ? std::string() : src.row(at).Bolum + "/" + src.row(at).SabitKiymet;
   };
   EXPECT_EQ(find("01*123", ""), "01/150");   // first of department 01 at or after 123
+  EXPECT_EQ(find("02*05.1", ""), "02/123");   // separators typed as the list shows them: after 051
   EXPECT_EQ(find("02", ""), "02/050");       // a department alone
   EXPECT_EQ(find("1.2.3", "02"), "02/123");  // separators removed with a department chosen
   EXPECT_EQ(find("999", "03"), "03/001");    // nothing after: the last card
@@ -183,6 +184,19 @@ TEST_P(CardSearchTest, RowsAreReadPageWiseAndPositionsFound) {
   EXPECT_EQ(src.row(140).SabitKiymet, "1134");
   EXPECT_EQ(src.indexOf(ids_["02/123"]), 4);
   EXPECT_EQ(src.indexOf(123456), -1);
+}
+
+// Positions are found by id whether the ids fill their range or lie far apart.
+TEST_P(CardSearchTest, PositionsOfDenseAndSparseIds) {
+  auto spread = db_->prepare("INSERT INTO Kart (Ulas, Bolum, SabitKiymet) VALUES (?, '05', ?)");
+  for (long long ulas : {5000000LL, 9000000000LL}) spread.bind(1, ulas).bind(2, std::to_string(ulas)).run();
+  for (bool sparse : {false, true}) {
+    KartKaynagi src(*db_);
+    src.ac(KartSirasi::Kod, sparse ? "" : "01");
+    ASSERT_GT(src.size(), 0);
+    for (int at = 0; at < src.size(); ++at) EXPECT_EQ(src.indexOf(src.ulasAt(at)), at);
+    for (long long unknown : {0LL, -7LL, 4999999LL, 9000000001LL}) EXPECT_EQ(src.indexOf(unknown), -1) << unknown;
+  }
 }
 
 // A page's rows (one statement on a server) carry every field as the repository reads it.

@@ -13,6 +13,7 @@
 
 #include "assets/card_values.h"
 #include "assets/screens/card_models.h"
+#include "common/codes.h"
 
 using orv::assets::KartSirasi;
 
@@ -169,10 +170,11 @@ void TfrmKayitArama::showSearchText() {
     const size_t star = search_.find('*');
     const std::string before = star == std::string::npos ? search_ : search_.substr(0, star + 1);
     const std::string after = star == std::string::npos ? "" : search_.substr(star + 1);
-    const bool masked = !model_->source().bolumFiltresi().empty();
-    html = qs(masked ? orv::assets::maskeliKod(session_, before) : before).toHtmlEscaped();
-    if (!after.empty())
-      html += "<span style='background: yellow'>" + qs(orv::assets::maskeliKod(session_, after)).toHtmlEscaped() + "</span>";
+    const char separator = session_.company.accountGroupSeparator;
+    // The mask puts the separators in; a typed one would be shown twice.
+    const auto masked = [&](const std::string& typed) { return orv::assets::maskeliKod(session_, orv::stripCode(typed, separator)); };
+    html = qs(model_->source().bolumFiltresi().empty() ? before : masked(before)).toHtmlEscaped();
+    if (!after.empty()) html += "<span style='background: yellow'>" + qs(masked(after)).toHtmlEscaped() + "</span>";
   }
   searchBox_->setText(html.isEmpty() ? " " : html);
 }

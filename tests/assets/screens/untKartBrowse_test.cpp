@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -141,6 +142,21 @@ class TestTfrmKartBrowse : public QObject {
     search.typeText("*100,2");  // "," typed becomes "."
     QCOMPARE(search.searchText(), QString("02*100.2"));
     test::screenshot(search, "kayit_arama_kod");
+  }
+
+  // A code typed with separators, as the list shows it masked, finds its card and is shown
+  // masked once.
+  void searchByCodeTypedWithItsSeparators() {
+    company_->session.values.assetCodeMask = "999.999.999";
+    company_->session.company.accountGroupSeparator = '.';
+    TfrmKayitArama search(company_->session);
+    search.show();
+    search.typeText("01*100.200.3");
+    QCOMPARE(search.focusedUlas(), ids_["Çalışma Masası"]);
+    QString shown;
+    for (auto* label : search.findChildren<QLabel*>())
+      if (label->text().contains("yellow")) shown = label->text();
+    QVERIFY2(shown.contains(">100.200.3<"), qPrintable(shown));
   }
 
   void searchByNameWithQuotesAndTurkishLetters() {
