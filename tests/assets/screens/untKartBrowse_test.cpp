@@ -157,6 +157,7 @@ class TestTfrmKartBrowse : public QObject {
     for (auto* label : search.findChildren<QLabel*>())
       if (label->text().contains("yellow")) shown = label->text();
     QVERIFY2(shown.contains(">100.200.3<"), qPrintable(shown));
+    test::screenshot(search, "kayit_arama_kod_ayiracli");
   }
 
   void searchByNameWithQuotesAndTurkishLetters() {
