@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -404,7 +405,8 @@ class PgStatement final : public StatementImpl {
 // A read of many rows without parameters (Database::prepareManyRows): the answer comes as one
 // COPY in text form, kept whole and split into fields row by row. Unlike a statement's answer
 // it needs no structure per value on either side, which halves the cost of reading a whole
-// list. The text form writes NULL as \N and escapes a backslash, tab and line end in a value.
+// list. The text form writes NULL as \N and escapes a backslash, tab and line end in a value;
+// it does not carry the columns' types, which are described once per statement.
 class PgManyRows final : public StatementImpl {
  public:
   PgManyRows(Link& link, std::string schema, PostgresSql sql) : link_(link), schema_(std::move(schema)), sql_(std::move(sql)) {
@@ -439,7 +441,7 @@ class PgManyRows final : public StatementImpl {
   long long getInt(int c) const override {
     const auto v = field(c);
     if (!v || v->empty()) return 0;
-    if (*v == "t" || *v == "f") return *v == "t";
+    if (typeOf(c) == kBool) return *v == "t";
     long long n = 0;
     const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), n);
     if (error == std::errc() && end == v->data() + v->size()) return n;
@@ -447,8 +449,11 @@ class PgManyRows final : public StatementImpl {
   }
   double getDouble(int c) const override {
     const auto v = field(c);
+    if (!v) return 0;
+    if (*v == "Infinity" || *v == "-Infinity") return (*v)[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    if (*v == "NaN") return std::nan("");
     double d = 0;
-    if (v) std::from_chars(v->data(), v->data() + v->size(), d);
+    std::from_chars(v->data(), v->data() + v->size(), d);
     return d;
   }
   std::string getText(int c) const override {
@@ -457,22 +462,50 @@ class PgManyRows final : public StatementImpl {
   }
   std::optional<std::string_view> textView(int c) const override {
     const auto v = field(c);
-    if (v && (*v == "t" || *v == "f")) return *v == "t" ? "1" : "0";
+    if (v && typeOf(c) == kBool) return *v == "t" ? "1" : "0";
     return v;
   }
   int columnCount() const override { return static_cast<int>(fields_.size()); }
   std::string columnName(int) const override { return {}; }   // read by position only
-  Statement::Kind columnKind(int c) const override { return field(c) ? Statement::Kind::Text : Statement::Kind::Null; }
+  Statement::Kind columnKind(int c) const override {
+    if (!field(c)) return Statement::Kind::Null;
+    switch (typeOf(c)) {
+      case kInt8: case kInt2: case kInt4: case kBool: case kOid: return Statement::Kind::Integer;
+      case kFloat4: case kFloat8: case kNumeric: return Statement::Kind::Real;
+      default: return Statement::Kind::Text;
+    }
+  }
 
  private:
   [[noreturn]] static void noParameter(int i) {
     throw DbError("Veritabanı hatası (parametre " + std::to_string(i) + " yok)");
   }
 
+  Oid typeOf(int c) const { return static_cast<size_t>(c) < types_.size() ? types_[static_cast<size_t>(c)] : 0; }
+
+  // The columns' types, which the text form does not carry (a boolean reads "t", as a text
+  // may): asked of the server once, by describing the statement.
+  void describe() {
+    PQclear(link_.check(PQprepare(link_.conn, "", sql_.text.c_str(), 0, nullptr)));
+    PGresult* d = link_.check(PQdescribePrepared(link_.conn, ""));
+    for (int c = 0; c < PQnfields(d); ++c) types_.push_back(PQftype(d, c));
+    PQclear(d);
+  }
+
   void readAll() {
-    read_ = true;
     link_.ensureConnected();
     link_.useSchema(schema_);
+    if (types_.empty()) describe();
+    try {
+      copyOut();
+    } catch (const DbError&) {
+      data_.clear();   // no rows of a failed read
+      throw;
+    }
+    read_ = true;
+  }
+
+  void copyOut() {
     PGresult* r = PQexec(link_.conn, ("COPY (" + sql_.text + ") TO STDOUT").c_str());
     if (PQresultStatus(r) != PGRES_COPY_OUT) {
       PQclear(link_.check(r));
@@ -548,6 +581,7 @@ class PgManyRows final : public StatementImpl {
   size_t next_ = 0;                                    // where the next row's line begins
   std::vector<std::optional<std::string_view>> fields_;   // the current row's
   std::deque<std::string> unescaped_;                  // its values that held escapes
+  std::vector<Oid> types_;                             // by column, once described
 };
 
 // The key of a folder's writer lock (a transaction-scoped advisory lock): FNV-1a of the

@@ -56,11 +56,12 @@ TEST_P(ManyRows, ValuesComeBackAsAStatementReadsThem) {
   addCard("4", "\\N", 0, false);
   addCard("5", std::nullopt, 9007199254740993.0, true);
   addCard("6", "Şişli çığ ÖĞÜ İı", -42, false);
+  addCard("7", "t", 1, true);   // a text that reads like a boolean stays a text
   const char* sql = "SELECT Ulas, Adi, Alis_Tutari, Degerlendirilir, SabitKiymet FROM Kart ORDER BY SabitKiymet";
   auto plain = db_->prepare(sql);
   auto many = db_->prepareManyRows(sql);
   const auto expected = rowsOf(plain, 5);
-  ASSERT_EQ(expected.size(), 6u);
+  ASSERT_EQ(expected.size(), 7u);
   EXPECT_EQ(rowsOf(many, 5), expected);
   many.reset();
   ASSERT_TRUE(many.step());
