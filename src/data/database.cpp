@@ -9,6 +9,7 @@
 
 #include "common/turkish.h"
 #include "data/database_backend.h"
+#include "data/server_address.h"
 #include "data/sqlite_turkish.h"
 
 namespace orv::db {
@@ -179,6 +180,9 @@ class SqliteConnection final : public ConnectionImpl {
     return st.getInt(0) != 0;
   }
   void attach(const std::string& folder, const std::string& alias) override {
+    if (const auto server = parseServerAddress(folder))
+      throw DbError("Sunucudaki klasör, yerel klasördeki veritabanıyla birlikte açılamaz: " + server->server + " (" +
+                    server->schema + "). İkisi aynı yerde olmalı: aynı veritabanı sunucusunda ya da ikisi de yerel klasörlerde.");
     SqliteStatement st(db_, "ATTACH DATABASE ?1 AS " + quoteIdent(alias));
     st.bindText(1, (fs::path(folder) / kDatabaseFileName).string());
     while (st.step()) {

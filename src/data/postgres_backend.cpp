@@ -23,7 +23,7 @@ namespace orv::db {
 namespace {
 
 constexpr Oid kInt8 = 20, kFloat8 = 701, kBool = 16, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
-              kNumeric = 1700;
+              kNumeric = 1700, kText = 25;
 
 // Shared objects of the installation in the schema "public": the collation TR (ICU Turkish),
 // TR_UPPER, SQLite's ROUND of a real to digits (the server rounds only numeric to digits; both
@@ -246,6 +246,7 @@ class PgStatement final : public StatementImpl {
       : link_(link), schema_(std::move(schema)), sql_(std::move(sql)), original_(original), names_(original) {
     values_.resize(sql_.parameters);
     types_.assign(sql_.parameters, 0);
+    for (int i = 1; i <= sql_.parameters; ++i) types_[i - 1] = typeFor(i, 0);
     if (sql_.insert && sql_.text.find(" RETURNING ") == std::string::npos && insertsIntoCatalogue(original)) {
       sql_.text += " RETURNING rowid";
       returnsRowid_ = true;
@@ -343,7 +344,13 @@ class PgStatement final : public StatementImpl {
   void set(int i, std::optional<std::string> value, Oid type) {
     if (i < 1 || i > sql_.parameters) throw DbError("Veritabanı hatası (parametre " + std::to_string(i) + " yok)");
     values_[i - 1] = std::move(value);
-    types_[i - 1] = type;
+    types_[i - 1] = typeFor(i, type);
+  }
+
+  // A parameter the text does not refer to has a type only if given one: text, whatever is bound.
+  Oid typeFor(int i, Oid type) const {
+    const auto at = static_cast<size_t>(i - 1);
+    return at < sql_.used.size() && !sql_.used[at] ? kText : type;
   }
 
   const std::string& preparedName() {

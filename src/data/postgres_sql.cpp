@@ -171,6 +171,8 @@ class Rewriter {
     while (i_ < sql_.size() && std::isdigit(static_cast<unsigned char>(sql_[i_]))) ++i_;
     const int n = start == i_ ? out_.parameters + 1 : std::stoi(std::string(sql_.substr(start, i_ - start)));
     if (n > out_.parameters) out_.parameters = n;
+    if (out_.used.size() < static_cast<size_t>(n)) out_.used.resize(static_cast<size_t>(n));
+    out_.used[static_cast<size_t>(n - 1)] = true;
     out_.text += "$" + std::to_string(n);
   }
 

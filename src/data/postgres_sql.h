@@ -5,12 +5,15 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::db {
 
 struct PostgresSql {
   std::string text;
   int parameters = 0;      // the highest parameter number
+  std::vector<bool> used;  // by parameter number - 1: whether the text refers to it (SQLite
+                           // lets "?2" stand without "?1"; the server must be told its type)
   bool readOnly = true;    // a SELECT (or WITH ... SELECT) that writes nothing
   bool insert = false;     // an INSERT (the new row's rowid comes back with it)
 };

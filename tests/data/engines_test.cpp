@@ -157,6 +157,37 @@ TEST_P(Engines, AttachedFolderTakesPartInOneTransaction) {
   EXPECT_EQ(joined(other->prepare("SELECT a FROM t")), "2");
 }
 
+// A local folder and a server's cannot be opened together: a clear refusal, not a file that
+// cannot be opened under a server's address.
+TEST_P(Engines, AFolderOfTheOtherKindIsNotAttached) {
+  ORV_SKIP_WITHOUT_ENGINE(folder);
+  auto db = folder.open();
+  const bool server = GetParam() == Engine::PostgreSQL;
+  const std::string other = server ? "/tmp/orv-local-folder" : "postgresql://orv@127.0.0.1:1/orv/DATA";
+  try {
+    db->attach(other, "o");
+    FAIL() << "attached " << other;
+  } catch (const DbError& e) {
+    EXPECT_NE(std::string(e.what()).find(server ? "sunucuda olmayan klasör" : "Sunucudaki klasör"), std::string::npos)
+        << e.what();
+  }
+}
+
+// A statement whose text names "?2" but not "?1" (the optional parts of a query put
+// together) runs on both engines, with or without a value for the missing one.
+TEST_P(Engines, AParameterNumberTheTextSkipsIsNoError) {
+  ORV_SKIP_WITHOUT_ENGINE(folder);
+  auto db = folder.open();
+  db->exec("CREATE TABLE t (a INTEGER, b TEXT)");
+  db->exec("INSERT INTO t VALUES (1, 'x'), (2, 'y')");
+  auto onlySecond = db->prepare("SELECT a FROM t WHERE 1 = 1 AND b = ?2");
+  onlySecond.bind(2, "y");
+  EXPECT_EQ(joined(onlySecond), "2");
+  auto bothBound = db->prepare("SELECT a FROM t WHERE a >= ?3 AND 1 = 1");
+  bothBound.bind(1, 5).bind(2, 2.5).bind(3, 2);
+  EXPECT_EQ(joined(bothBound), "2");
+}
+
 TEST_P(Engines, LockSlotIsTakenOnceByTheConditionalUpdate) {
   ORV_SKIP_WITHOUT_ENGINE(folder);
   auto a = folder.open();
