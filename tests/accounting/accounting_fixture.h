@@ -15,6 +15,7 @@
 #include "common/prompter.h"
 #include "data/aliases.h"
 #include "data/kart_repository.h"
+#include "data/server_address.h"
 #include "fixtures/data_root.h"
 
 namespace orv::test {
@@ -61,7 +62,11 @@ class AccountingRoot {
     EXPECT_TRUE(AliasStore(root.aliasFile()).repoint(kAccountingAlias, accounting::dataFolderOf(installation())));
   }
 
-  std::string installation() const { return root.parent() + "/MUHKUR"; }
+  // Beside the root: in its temporary folder, or on its server.
+  std::string installation() const {
+    if (db::parseServerAddress(root.root())) return db::serverSiblingFolder(root.root(), "MUHKUR");
+    return root.parent() + "/MUHKUR";
+  }
   std::string yearFolder() const { return accounting::yearFolderOf(installation() + "/MUH", kYear); }
   std::unique_ptr<db::Database> year() const {
     return std::move(db::Database::open(yearFolder(), db::Database::Mode::MustExist)).value();

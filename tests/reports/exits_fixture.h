@@ -71,7 +71,9 @@ class ExitsFixture : public ReportFixture {
     ReportFixture::SetUp();
     db::Database& company = *session_.companyDb;
     db::KartRepository cards(company);
-    for (const db::KartRow& k : exitFixtureCards()) cards.insert(k);
+    // A server refuses the long name the SQLite runs use to test the cut.
+    const bool onServer = session_.companyDb->engine() == db::Engine::PostgreSQL;
+    for (const db::KartRow& k : exitFixtureCards()) cards.insert(onServer ? storable(k) : k);
     company.exec("UPDATE Kart SET CikisTipi = NULL WHERE SabitKiymet = '002002001'");
     company.exec("UPDATE Kart SET AmortismanAlimUzerinden = 1 WHERE SabitKiymet = '002001001'");
     auto st = company.prepare(

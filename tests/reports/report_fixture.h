@@ -85,7 +85,9 @@ class ReportFixture : public ::testing::Test {
     root_.addCompany("RAPOR", setup);
     session_ = root_.session("RAPOR");
     db::KartRepository cards(*session_.companyDb);
-    for (const db::KartRow& k : fixtureCards()) cards.insert(k);
+    // A server refuses the long name the SQLite runs use to test the cut.
+    const bool onServer = session_.companyDb->engine() == db::Engine::PostgreSQL;
+    for (const db::KartRow& k : fixtureCards()) cards.insert(onServer ? storable(k) : k);
     session_.companyDb->exec("UPDATE Kart SET CikisTipi = NULL WHERE SabitKiymet = '002001004'");
     session_.values.linesPerLandscapePage = 0;   // pages of 7, then 6 rows
     session_.values.accountGroupSeparator = session_.company.accountGroupSeparator = '.';
