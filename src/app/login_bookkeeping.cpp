@@ -6,6 +6,7 @@
 
 #include "common/text_helpers.h"
 #include "common/workstation.h"
+#include "data/server_address.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,23 @@ Status storageFailure(const db::DbError& e) {
   return Status::error(std::string("login tablosuna erişilemiyor: ") + e.what());
 }
 
+// A root's one spelling: its canonical path, or a server's connection and folder (a server
+// address is no path: made absolute it would name another root in each working folder).
+std::string rootKey(const std::string& rootFolder) {
+  if (const auto server = db::parseServerAddress(rootFolder)) return server->connection + "/" + server->schema;
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(rootFolder, ec);
+  if (ec) canonical = fs::absolute(rootFolder, ec);
+  return canonical.generic_string();
+}
+
 }  // namespace
 
 Workstation Workstation::current() { return {workstationIpAddress(), workstationMacAddress()}; }
 
 std::string localInstanceFolder(const std::string& rootFolder) {
   std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(rootFolder, ec);
-  if (ec) canonical = fs::absolute(rootFolder, ec);
-  return (fs::temp_directory_path(ec) / "orvdemirbas-instances" /
-          stableHash(canonical.generic_string()))
-      .string();
+  return (fs::temp_directory_path(ec) / "orvdemirbas-instances" / stableHash(rootKey(rootFolder))).string();
 }
 
 LocalInstance::LocalInstance(const std::string& folder)

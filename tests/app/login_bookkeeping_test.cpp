@@ -89,6 +89,19 @@ TEST_F(LoginBookkeepingTest, InstanceFolderIsOnePerRoot) {
   EXPECT_NE(localInstanceFolder(data.root()), localInstanceFolder(data.parent()));
 }
 
+// A root on a server is the same root whatever folder the program was started in.
+TEST(LocalInstanceFolder, OfAServerRootIsOneWhereverTheProgramStarts) {
+  const std::string root = "postgresql://orv@db.example:5432/ofis/DATA";
+  const std::string here = localInstanceFolder(root);
+  EXPECT_EQ(localInstanceFolder(root + "/"), here);
+  EXPECT_NE(localInstanceFolder("postgresql://orv@db.example:5432/ofis/DATA2"), here);
+  const auto started = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  const std::string elsewhere = localInstanceFolder(root);
+  std::filesystem::current_path(started);
+  EXPECT_EQ(elsewhere, here);
+}
+
 class DataCheckTest : public LoginBookkeepingTest {
  protected:
   void SetUp() override {
