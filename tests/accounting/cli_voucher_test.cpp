@@ -9,6 +9,7 @@
 
 #include "common/turkish.h"
 #include "data/kart_repository.h"
+#include "data/server_address.h"
 #include "fixtures/data_root.h"
 #include "fixtures/process.h"
 
@@ -30,10 +31,16 @@ class CliVoucher : public ::testing::Test {
     const std::string accounts = write("accounts.csv",
                                        "Hesap_No,Hesap_Adi\n253.01.01,Tesis Makine\n257.01.01,Birikmiş Amortisman\n"
                                        "770.01.01,Amortisman Gideri\n522.01.01,Yeniden Değerleme Fonu\n");
-    const auto init = cli({"accounting", "init", "MUH", "2025", "--accounts", accounts, "--at", root_.parent() + "/MUHKUR"}, false);
+    const auto init = cli({"accounting", "init", "MUH", "2025", "--accounts", accounts, "--at", installation()}, false);
     ASSERT_EQ(init.exitCode, 0) << init.err;
     for (const char* title : {"Muhasebe Firması Aktif Yılı", "Amortisman Hesaplama Aktif Yılı"})
       ASSERT_EQ(cli({"param", "set", title, "2025", "--company", "ACME"}, false).exitCode, 0);
+  }
+
+  // Beside the root: in its temporary folder, or on its server.
+  std::string installation() const {
+    if (db::parseServerAddress(root_.root())) return db::serverSiblingFolder(root_.root(), "MUHKUR");
+    return root_.parent() + "/MUHKUR";
   }
 
   test::ProcessResult cli(std::vector<std::string> args, bool login = true) {
@@ -149,7 +156,7 @@ TEST_F(CliVoucher, TwoProcessesGeneratingAtOnceBookEachRowOnce) {
   first.join();
   second.join();
   EXPECT_TRUE(a.exitCode == 0 || b.exitCode == 0) << a.err << b.err;
-  const std::string year = root_.parent() + "/MUHKUR/MUH/2025";
+  const std::string year = installation() + "/MUH/2025";
   auto headers = query(year, "SELECT COUNT(*) FROM FisTop");
   auto debit = query(year, "SELECT ToplamBorc FROM HESAP WHERE Hesap_No = '7700101'");
   auto unmarked = query(root_.companyFolder("ACME"), "SELECT COUNT(*) FROM KartAmortisman WHERE MuhFisNo IS NULL");
@@ -194,7 +201,7 @@ TEST_F(CliVoucher, AnAccountIsAddedWithItsMissingParentAndABadCodeIsRefused) {
   const auto add = cli({"accounting", "account", "add", "--company", "ACME", "253.02.01", "--name", "Taşıtlar"});
   ASSERT_EQ(add.exitCode, 0) << add.err;
   EXPECT_EQ(add.out, "Hesap açıldı: 253.02\nHesap açıldı: 253.02.01\n");
-  const std::string year = root_.parent() + "/MUHKUR/MUH/2025";
+  const std::string year = installation() + "/MUH/2025";
   EXPECT_EQ(query(year, "SELECT Hesap_No || ' ' || Root_Hesap || ' ' || Duzey || ' ' || AltKontrol || ' ' || Hesap_Adi "
                         "FROM HESAP WHERE Hesap_No LIKE '25302%' ORDER BY Hesap_No"),
             "25302 253 2 1 Taşıtlar\n2530201 25302 3 0 Taşıtlar\n");
@@ -215,7 +222,7 @@ TEST_F(CliVoucher, TwoProcessesAddingTheSameAccountLeaveOneAccountAndOneWinner) 
   second.join();
   EXPECT_EQ((a.exitCode == 0) + (b.exitCode == 0), 1) << a.err << b.err;
   EXPECT_NE((a.exitCode == 0 ? b.err : a.err).find("Önceden Oluşturulmuştur"), std::string::npos) << a.err << b.err;
-  const std::string year = root_.parent() + "/MUHKUR/MUH/2025";
+  const std::string year = installation() + "/MUH/2025";
   EXPECT_EQ(query(year, "SELECT COUNT(*) FROM HESAP WHERE Hesap_No IN ('600', '60001', '6000101')"), "3\n");
   EXPECT_EQ(query(year, "SELECT COUNT(*) FROM HesapAdres WHERE Hesap_no LIKE '600%'"), "3\n");
   EXPECT_EQ(query(root_.root(), "SELECT COALESCE(DURUM, 0) FROM LOCK WHERE SIRA = 2"), "0\n");
@@ -228,7 +235,7 @@ TEST_F(CliVoucher, AUserWithoutRight750CannotAddAnAccount) {
                                   "gizli\n", env());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Yetkili Değilsiniz"), std::string::npos) << r.err;
-  EXPECT_EQ(query(root_.parent() + "/MUHKUR/MUH/2025", "SELECT COUNT(*) FROM HESAP WHERE Hesap_No = '2530102'"), "0\n");
+  EXPECT_EQ(query(installation() + "/MUH/2025", "SELECT COUNT(*) FROM HESAP WHERE Hesap_No = '2530102'"), "0\n");
 }
 
 }  // namespace
