@@ -45,7 +45,8 @@ class TestPrvAmortismanListesi : public QObject {
     root_->addCompany("RAPOR", setup);
     session_ = root_->session("RAPOR");
     orv::db::KartRepository cards(*session_.companyDb);
-    for (const auto& k : orv::test::fixtureCards()) cards.insert(k);
+    const bool onServer = session_.companyDb->engine() == orv::db::Engine::PostgreSQL;   // refuses the long name
+    for (const auto& k : orv::test::fixtureCards()) cards.insert(onServer ? orv::test::storable(k) : k);
     session_.codeLists.codes[0] = {"000=", "ADM=İdari İşler", "URT=Üretim"};
     orv::test::addDepreciationData(session_);
     session_.values.linesPerLandscapePage = 40;

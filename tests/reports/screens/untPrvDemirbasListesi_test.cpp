@@ -85,7 +85,8 @@ class TestPrvDemirbasListesi : public QObject {
     root_->addCompany("RAPOR", setup);
     session_ = root_->session("RAPOR");
     orv::db::KartRepository cards(*session_.companyDb);
-    for (const auto& k : orv::test::fixtureCards()) cards.insert(k);
+    const bool onServer = session_.companyDb->engine() == orv::db::Engine::PostgreSQL;   // refuses the long name
+    for (const auto& k : orv::test::fixtureCards()) cards.insert(onServer ? orv::test::storable(k) : k);
     session_.values.linesPerLandscapePage = 0;
   }
 
