@@ -7,8 +7,9 @@
 // order and in name order (Turkish collation):
 //   open    KartKaynagi::ac (ordered ids) plus the first 40 rows, vs the bare ordered id
 //           query read to the end plus the same 40 rows by primary key (best of 3);
-//   search  S nearest searches (the record search's typed text), vs the bare nearest-key
-//           query.
+//   search  S nearest searches (the record search's typed text) with a list opened anew, vs
+//           the bare nearest-key query;
+// each the best of three rounds.
 // Prints each pair of times, the ratio (ours / bare), the target (1.5) and pass or miss. Then
 // the same work runs on PostgreSQL (ORV_TEST_PG_URI, or a throwaway cluster of
 // tests/pg/cluster.sh; SQLite alone without either) and each of the card source's times is
@@ -96,15 +97,8 @@ struct Figures {
   Pair openCode, openName, code, name;
 };
 
-// Generates the cards in DB and measures the card source and the bare queries.
-Figures browse(db::Database& db, int cards, int searches) {
-  const auto t = Clock::now();
-  generate(db, cards);
-  // A register in use has been cleaned and counted by the server's autovacuum, which marks the
-  // pages whose rows every transaction sees: only then does an index alone answer a read.
-  if (db.engine() == db::Engine::PostgreSQL) db.exec("VACUUM ANALYZE Kart");
-  std::printf("%d cards generated in %.2f s\n", cards, secondsSince(t));
-
+// Measures the card source and the bare queries once.
+Figures measure(db::Database& db, int cards, int searches) {
   Figures f;
   long long sum = 0;
   assets::KartKaynagi source(db);
@@ -147,6 +141,26 @@ Figures browse(db::Database& db, int cards, int searches) {
   }
   std::printf("(checksum %lld)\n", sum);
   return f;
+}
+
+Pair fastest(const Pair& a, const Pair& b) { return {std::min(a.ours, b.ours), std::min(a.bare, b.bare)}; }
+
+// Generates the cards in DB and measures three times, keeping each figure's best: the machine's
+// speed varies from second to second, and the engines' figures are taken at different times.
+Figures browse(db::Database& db, int cards, int searches) {
+  const auto t = Clock::now();
+  generate(db, cards);
+  // A register in use has been cleaned and counted by the server's autovacuum, which marks the
+  // pages whose rows every transaction sees: only then does an index alone answer a read.
+  if (db.engine() == db::Engine::PostgreSQL) db.exec("VACUUM ANALYZE Kart");
+  std::printf("%d cards generated in %.2f s\n", cards, secondsSince(t));
+  Figures best = measure(db, cards, searches);
+  for (int round = 1; round < 3; ++round) {
+    const Figures f = measure(db, cards, searches);
+    best = {fastest(best.openCode, f.openCode), fastest(best.openName, f.openName), fastest(best.code, f.code),
+            fastest(best.name, f.name)};
+  }
+  return best;
 }
 
 }  // namespace
