@@ -21,20 +21,31 @@ using namespace orv::db;
 
 namespace {
 
-long long counterOf(Database& db) {
-  auto st = db.prepare("SELECT n FROM counter WHERE id = 1");
+// TABLE: "counter", or "kok.counter" of an attached folder.
+long long counterOf(Database& db, const std::string& table = "counter") {
+  auto st = db.prepare("SELECT n FROM " + table + " WHERE id = 1");
   return st.step() ? st.getInt(0) : -1;
 }
 
-void writeCounter(Database& db, long long value) {
-  db.prepare("UPDATE counter SET n = ? WHERE id = 1").bind(1, value).run();
+void writeCounter(Database& db, long long value, const std::string& table = "counter") {
+  db.prepare("UPDATE " + table + " SET n = ? WHERE id = 1").bind(1, value).run();
 }
 
 // A save that reads what is stored and writes from it, in one transaction.
-void incrementCounter(Database& db) {
+void incrementCounter(Database& db, const std::string& table = "counter") {
   Transaction tx(db);
-  writeCounter(db, counterOf(db) + 1);
+  writeCounter(db, counterOf(db, table) + 1, table);
   tx.commit();
+}
+
+// The message of the DbError WORK ends in; empty when it succeeds.
+std::string errorOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const DbError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 long long backendOf(Database& db) {
@@ -89,13 +100,7 @@ TEST_F(ServerWriters, TwoReadThenWriteSavesOfOneRowBothLand) {
   const long long seen = counterOf(*first);
   std::string secondError;
   // The second save runs through at once when nothing keeps it apart, else it waits for the first.
-  OtherWorkstation secondSave(*second, *observer, [&] {
-    try {
-      incrementCounter(*second);
-    } catch (const DbError& e) {
-      secondError = e.what();
-    }
-  });
+  OtherWorkstation secondSave(*second, *observer, [&] { secondError = errorOf([&] { incrementCounter(*second); }); });
   writeCounter(*first, seen + 1);
   tx.commit();
   secondSave.join();
@@ -165,24 +170,11 @@ TEST_F(ServerWriters, WritersOfTwoFoldersWhoBothAttachAThirdTakeTurns) {
   auto first = folder.open("B"), second = folder.open("C"), observer = folder.open("A");
   first->attach(folder.sub("A"), "kok");
   second->attach(folder.sub("A"), "kok");
-  const auto increment = [](Database& db) {
-    auto read = db.prepare("SELECT n FROM kok.counter WHERE id = 1");
-    const long long seen = read.step() ? read.getInt(0) : -1;
-    read.reset();
-    db.prepare("UPDATE kok.counter SET n = ? WHERE id = 1").bind(1, seen + 1).run();
-  };
   Transaction tx(*first);
-  increment(*first);
+  writeCounter(*first, counterOf(*first, "kok.counter") + 1, "kok.counter");
   std::string secondError;
-  OtherWorkstation secondSave(*second, *observer, [&] {
-    try {
-      Transaction otherTx(*second);
-      increment(*second);
-      otherTx.commit();
-    } catch (const DbError& e) {
-      secondError = e.what();
-    }
-  });
+  OtherWorkstation secondSave(*second, *observer,
+                              [&] { secondError = errorOf([&] { incrementCounter(*second, "kok.counter"); }); });
   tx.commit();
   secondSave.join();
   EXPECT_EQ(secondError, "");
