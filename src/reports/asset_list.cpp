@@ -38,35 +38,35 @@ const std::vector<ColumnSpec>& columnSpecs(int type) {
                       {"OZEL3", K::Text, 25, "Ozel3", 2}, {"OZEL4", K::Text, 25, "Ozel4", 3},
                       {"ZIMMET", K::Text, 25, "Zimmet"}}),
       withFirstThree({{"Amortisman_Orani", K::Number, 0, "Amortisman_Orani"},
-                      {"Alis_Tutari", K::Number, 0, "Alis_Tutari"},
-                      {"BirikmisAmortisman", K::Number, 0, "BirikmisAmortisman"},
+                      {"Alis_Tutari", K::Amount, 0, "Alis_Tutari"},
+                      {"BirikmisAmortisman", K::Amount, 0, "BirikmisAmortisman"},
                       {"SonIslemTarihi", K::Date, 0, "SonIslemTarihi"},
-                      {"DegerlenmisTutar", K::Number, 0, "DegerlenmisTutar"},
-                      {"NetDegerArtisi", K::Number, 0, "NetDegerArtisi"},
-                      {"DBirikmisAmortisman", K::Number, 0, "DBirikmisAmortisman"},
-                      {"YeniKasaDegeri", K::Number, 0, "YeniKasaDegeri"}}),
+                      {"DegerlenmisTutar", K::Amount, 0, "DegerlenmisTutar"},
+                      {"NetDegerArtisi", K::Amount, 0, "NetDegerArtisi"},
+                      {"DBirikmisAmortisman", K::Amount, 0, "DBirikmisAmortisman"},
+                      {"YeniKasaDegeri", K::Amount, 0, "YeniKasaDegeri"}}),
       withFirstThree({{"Alis_Tarihi", K::Date, 0, "Alis_Tarihi"},
-                      {"Alis_Tutari", K::Number, 0, "Alis_Tutari"},
-                      {"Kdv_Tutari", K::Number, 0, "Kdv_Tutari"},
+                      {"Alis_Tutari", K::Amount, 0, "Alis_Tutari"},
+                      {"Kdv_Tutari", K::Amount, 0, "Kdv_Tutari"},
                       {"Satici", K::Text, 40, "Satici"},
                       {"Alis_Aciklama", K::Text, 40, "Alis_Aciklama"},
                       {"Alis_FaturaNo", K::Text, 10, "Alis_FaturaNo"}}),
       withFirstThree({{"Alis_Tarihi", K::Date, 0, "Alis_Tarihi"},
-                      {"Alis_Tutari", K::Number, 0, "Alis_Tutari"},
-                      {"BirikmisAmortisman", K::Number, 0, "BirikmisAmortisman"},
+                      {"Alis_Tutari", K::Amount, 0, "Alis_Tutari"},
+                      {"BirikmisAmortisman", K::Amount, 0, "BirikmisAmortisman"},
                       {"Sat_Tarih", K::Date, 0, "Sat_Tarih"},
-                      {"Sat_Tutar", K::Number, 0, "Sat_Tutar"},
+                      {"Sat_Tutar", K::Amount, 0, "Sat_Tutar"},
                       {"Sat_Musteri", K::Text, 40, "Sat_musteri"},
                       {"Sat_Info", K::Text, 40, "Sat_Info"},
                       {"Sat_FatNo", K::Text, 10, "Sat_FatNo"}}),
       withFirstThree({{"ACIKLAMA", K::Text, 30, "Aciklama"},
                       {"Alis_Tarihi", K::Date, 0, "Alis_Tarihi"},
-                      {"Alis_Tutari", K::Number, 0, "Alis_Tutari"},
+                      {"Alis_Tutari", K::Amount, 0, "Alis_Tutari"},
                       {"Gar_Tarih1", K::Date, 0, "Gar_Tarih1"},
                       {"Gar_Tarih2", K::Date, 0, "Gar_Tarih2"},
                       {"Gar_No", K::Text, 10, "Gar_No"}}),
       withFirstThree({{"Alis_Tarihi", K::Date, 0, "Alis_Tarihi"},
-                      {"Alis_Tutari", K::Number, 0, "Alis_Tutari"},
+                      {"Alis_Tutari", K::Amount, 0, "Alis_Tutari"},
                       {"Sig_Tarih1", K::Date, 0, "Sig_Tarih1"},
                       {"Sig_Tarih2", K::Date, 0, "Sig_Tarih2"},
                       {"Sig_No1", K::Text, 10, "Sig_No1"},
@@ -75,14 +75,14 @@ const std::vector<ColumnSpec>& columnSpecs(int type) {
                       {"Sig_No2", K::Text, 10, "Sig_No2"}}),
       withFirstThree({{"Amortisman_Orani", K::Number, 0, "Amortisman_Orani"},
                       {"Alis_Tarihi", K::Date, 0, "Alis_Tarihi"},
-                      {"Alis_Tutari", K::Number, 0, "Alis_Tutari"},
-                      {"BirikmisAmortisman", K::Number, 0, "BirikmisAmortisman"},
+                      {"Alis_Tutari", K::Amount, 0, "Alis_Tutari"},
+                      {"BirikmisAmortisman", K::Amount, 0, "BirikmisAmortisman"},
                       {"SonIslemTarihi", K::Date, 0, "SonIslemTarihi"},
-                      {"DegerlenmisTutar", K::Number, 0, "DegerlenmisTutar"},
-                      {"NetDegerArtisi", K::Number, 0, "NetDegerArtisi"},
-                      {"DBirikmisAmortisman", K::Number, 0, "DBirikmisAmortisman"},
-                      {"YeniKasaDegeri", K::Number, 0, "YeniKasaDegeri"},
-                      {"HurdaDegeri", K::Number, 0, "HurdaDegeri"}}),
+                      {"DegerlenmisTutar", K::Amount, 0, "DegerlenmisTutar"},
+                      {"NetDegerArtisi", K::Amount, 0, "NetDegerArtisi"},
+                      {"DBirikmisAmortisman", K::Amount, 0, "DBirikmisAmortisman"},
+                      {"YeniKasaDegeri", K::Amount, 0, "YeniKasaDegeri"},
+                      {"HurdaDegeri", K::Amount, 0, "HurdaDegeri"}}),
   };
   return specs.at(type);
 }
@@ -109,6 +109,7 @@ AssetListSettings AssetListSettings::of(const Session& session) {
   s.traceValue = session.values.traceValue;
   s.assetCodeMask = session.values.assetCodeMask;
   s.accountGroupSeparator = session.values.accountGroupSeparator;
+  s.kurus1 = session.company.kurus1;
   for (int i = 0; i < 4; ++i) s.specialLists[i] = session.codeLists.codes[i + 1];
   return s;
 }
@@ -182,7 +183,8 @@ class AssetListBuilder {
  public:
   AssetListBuilder(int type, const AssetListSettings& settings)
       : specs_(columnSpecs(type)), summed_(assetListSummedColumns(type)),
-        settings_(settings), table_(assetListColumns(type)), totals_(specs_.size(), 0.0) {
+        settings_(settings), table_(assetListColumns(type), settings.kurus1),
+        totals_(summed_, settings.kurus1) {
     for (int i = 0; i < 4; ++i) descriptions_[i] = codeDescriptions(settings.specialLists[i]);
     hasGrandTotal_ = !summed_.empty();
   }
@@ -196,7 +198,8 @@ class AssetListBuilder {
   void addCard(const db::Statement& st) {
     ReportRow row = table_.newRow();
     for (size_t i = 0; i < specs_.size(); ++i) row.cells[i] = cellOf(st, static_cast<int>(i));
-    for (int c : summed_) totals_[c] += row.number(c);
+    table_.roundAmounts(row);
+    totals_.add(row);
     table_.append(std::move(row));
     pageCheck();
   }
@@ -213,7 +216,8 @@ class AssetListBuilder {
   Cell cellOf(const db::Statement& st, int i) const {
     const ColumnSpec& s = specs_[i];
     switch (s.kind) {
-      case K::Number: return st.getDouble(i);
+      case K::Number:
+      case K::Amount: return st.getDouble(i);
       case K::Date: {
         const Date d = st.getDate(i);
         return d.serial() > 0 ? Cell(d) : Cell();
@@ -240,7 +244,7 @@ class AssetListBuilder {
 
   ReportRow totalsRow(RowKind kind) const {
     ReportRow row = table_.newRow(kind);
-    for (int c : summed_) row.cells[c] = totals_[c];
+    totals_.fill(row);
     if (kind == RowKind::GrandTotal) row.cells[2] = std::string("GENEL TOPLAM :");
     return row;
   }
@@ -249,7 +253,7 @@ class AssetListBuilder {
   const std::vector<int>& summed_;
   const AssetListSettings& settings_;
   ReportTable table_;
-  std::vector<double> totals_;
+  ColumnTotals totals_;
   std::array<Descriptions, 4> descriptions_;
   bool hasGrandTotal_ = false;
   int page_ = 1, line_ = 1;

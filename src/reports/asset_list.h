@@ -47,6 +47,7 @@ struct AssetListSettings {
   double traceValue = 1;          // "Amortisman Hesabında Kullanılacak İz Değeri"
   std::string assetCodeMask;
   char accountGroupSeparator = 0;
+  bool kurus1 = true;             // amounts kept to the kuruş (Kurus1), else to whole units
   std::array<CodeList, 4> specialLists;   // code lists 002 .. 005
   static AssetListSettings of(const Session& session);
 };

@@ -1,7 +1,10 @@
 // The depreciation lists' condition, query, row formulas and grouped build.
 #include "reports/depreciation_list.h"
 
+#include <cmath>
+
 #include "common/codes.h"
+#include "common/money.h"
 #include "common/turkish.h"
 #include "reports/grouped_build.h"
 #include "reports/report_query.h"
@@ -17,6 +20,7 @@ DepreciationListSettings DepreciationListSettings::of(const Session& session) {
   s.landscapeRows = session.values.linesPerLandscapePage;
   s.assetCodeMask = session.values.assetCodeMask;
   s.accountGroupSeparator = session.values.accountGroupSeparator;
+  s.kurus1 = session.company.kurus1;
   s.departments = session.codeLists.codes[0];
   s.level1 = session.codeLists.codes[6];
   s.level2 = session.codeLists.codes[7];
@@ -33,8 +37,8 @@ std::vector<ReportColumn> withCardColumns(const std::vector<const char*>& amount
   std::vector<ReportColumn> columns = {{"BOLUM", K::Text, 5},          {"SABITKIYMET", K::Text, 25},
                                        {"ADI", K::Text, 40},           {"AMORTISMAN_SEKLI", K::Number, 0},
                                        {"AMORTISMAN_ORANI", K::Number, 0}, {"ALIS_TARIHI", K::Date, 0},
-                                       {"ALIS_TUTARI", K::Number, 0}};
-  for (const char* name : amounts) columns.push_back({name, K::Number, 0});
+                                       {"ALIS_TUTARI", K::Amount, 0}};
+  for (const char* name : amounts) columns.push_back({name, K::Amount, 0});
   return columns;
 }
 
@@ -118,18 +122,22 @@ double revaluationRateAt(db::Database* parameterDb, Date date) {
 
 namespace {
 
-// A ledger row's amounts as the lists read them.
+// A ledger row's amounts as the lists read them, rounded to the sub-unit: ledgers stored
+// before amounts were rounded hold unrounded doubles, and a line shows what it computes from.
 struct Ledger {
   double IlkDeger = 0, DTutar = 0, DAmortisman = 0, DBirikmisAmortisman = 0, NetDegerArtisi = 0,
          AmortismanTutari = 0, BirikmisAmortisman = 0, KasaDegeri = 0;
 };
 
-// One query row: the card, its ledger row at the date (Q) and the previous one (P).
+// One card of the list: the card, its ledger row at the date (Q), the row before its year (P)
+// and the depreciation of its year through the date.
 struct Entry {
   std::string department, storedCode;
   double purchase = 0;
   bool revalued = false, onPurchaseCost = false, hasPrevious = false;
   Ledger q, p;
+  double yearPlain = 0;      // AmortismanTutari of the year's rows
+  double yearRevalued = 0;   // DAmortisman of the year
 };
 
 const char* const kSelect =
@@ -138,49 +146,58 @@ const char* const kSelect =
     "A.IlkDeger, A.DTutar, A.DAmortisman, A.DBirikmisAmortisman, A.NetDegerArtisi, "
     "A.AmortismanTutari, A.BirikmisAmortisman, A.KasaDegeri, "
     "P.Ulas, P.IlkDeger, P.DTutar, P.DAmortisman, P.DBirikmisAmortisman, P.NetDegerArtisi, "
-    "P.AmortismanTutari, P.BirikmisAmortisman, P.KasaDegeri ";
-// The previous ledger row: the asset's latest row dated before the date.
+    "P.AmortismanTutari, P.BirikmisAmortisman, P.KasaDegeri, "
+    "A.UlasKart, A.Tarih, COALESCE(B.Amortisman_Donemi,0), P.Tarih ";
+// The previous ledger row of each row read: the asset's latest row dated before it. For the
+// first of a card's rows read it is the card's last row before the year.
 const char* const kFrom =
     "FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas "
     "LEFT JOIN KartAmortisman P ON P.Ulas = (SELECT R.Ulas FROM KartAmortisman R "
     "WHERE R.UlasKart = A.UlasKart AND R.Tarih < A.Tarih ORDER BY R.Tarih DESC, R.Ulas DESC LIMIT 1) ";
-constexpr int kLedgerColumn = 9, kPreviousColumn = 17;
+const char* const kOrder = "ORDER BY B.Bolum, B.SabitKiymet, A.UlasKart, A.Tarih";
+constexpr int kLedgerColumn = 9, kPreviousColumn = 17, kCardColumn = 26, kDateColumn = 27,
+              kPeriodColumn = 28, kPreviousDateColumn = 29;
 
-Ledger ledgerAt(const db::Statement& st, int first) {
+// Amortisman_Donemi: 0 yearly, 1 quarterly, 2 monthly.
+bool periodWithinYear(int period) { return period == 1 || period == 2; }
+
+Ledger ledgerAt(const db::Statement& st, int first, bool kurus1) {
+  const auto at = [&](int i) { return roundMoney(st.getDouble(first + i), kurus1); };
   Ledger l;
-  l.IlkDeger = st.getDouble(first);
-  l.DTutar = st.getDouble(first + 1);
-  l.DAmortisman = st.getDouble(first + 2);
-  l.DBirikmisAmortisman = st.getDouble(first + 3);
-  l.NetDegerArtisi = st.getDouble(first + 4);
-  l.AmortismanTutari = st.getDouble(first + 5);
-  l.BirikmisAmortisman = st.getDouble(first + 6);
-  l.KasaDegeri = st.getDouble(first + 7);
+  l.IlkDeger = at(0);
+  l.DTutar = at(1);
+  l.DAmortisman = at(2);
+  l.DBirikmisAmortisman = at(3);
+  l.NetDegerArtisi = at(4);
+  l.AmortismanTutari = at(5);
+  l.BirikmisAmortisman = at(6);
+  l.KasaDegeri = at(7);
   return l;
 }
 
-// The amounts after ALIS_TUTARI, in column order.
+// The amounts after ALIS_TUTARI, in column order. The year's depreciation comes off the
+// values at the start of the year: before - depreciation + revaluation = after.
 std::vector<double> revaluedAmounts(const Entry& e, bool summary) {
   const Ledger &q = e.q, &p = e.p;
   const bool prev = e.hasPrevious;
   if (!e.revalued) {
-    const double nd1 = prev ? p.KasaDegeri : e.purchase, nd2 = q.KasaDegeri + q.AmortismanTutari;
+    const double nd1 = prev ? p.KasaDegeri : e.purchase, nd2 = q.KasaDegeri + e.yearPlain;
     return {prev ? p.IlkDeger : e.purchase, prev ? p.BirikmisAmortisman : 0, nd1, q.IlkDeger,
-            q.BirikmisAmortisman - q.AmortismanTutari, nd2, 0, q.AmortismanTutari,
+            q.BirikmisAmortisman - e.yearPlain, nd2, 0, e.yearPlain,
             q.BirikmisAmortisman, q.KasaDegeri};
   }
   // Depreciation kept on the purchase cost shows the plain depreciation in a detail row; the
   // summary adds the revalued amounts for every revalued card.
   const bool onCost = e.onPurchaseCost && !summary;
-  const double nd1 = prev ? p.KasaDegeri : e.purchase, nd2 = q.KasaDegeri + q.DAmortisman;
+  const double nd1 = prev ? p.KasaDegeri : e.purchase, nd2 = q.KasaDegeri + e.yearRevalued;
   return {prev ? p.DTutar : e.purchase,
           prev ? (onCost ? p.BirikmisAmortisman : p.DBirikmisAmortisman) : 0,
           nd1,
           q.DTutar,
-          q.DBirikmisAmortisman - q.DAmortisman,
+          q.DBirikmisAmortisman - e.yearRevalued,
           nd2,
           onCost ? q.NetDegerArtisi : nd2 - nd1,
-          onCost ? q.AmortismanTutari : q.DAmortisman,
+          onCost ? e.yearPlain : e.yearRevalued,
           onCost ? q.BirikmisAmortisman : q.DBirikmisAmortisman,
           q.KasaDegeri};
 }
@@ -188,7 +205,7 @@ std::vector<double> revaluedAmounts(const Entry& e, bool summary) {
 std::vector<double> plainAmounts(const Entry& e) {
   const bool prev = e.hasPrevious;
   return {prev ? e.p.IlkDeger : e.purchase, prev ? e.p.BirikmisAmortisman : 0,
-          prev ? e.p.KasaDegeri : e.purchase, e.q.AmortismanTutari, e.q.BirikmisAmortisman,
+          prev ? e.p.KasaDegeri : e.purchase, e.yearPlain, e.q.BirikmisAmortisman,
           e.q.KasaDegeri};
 }
 
@@ -200,26 +217,89 @@ std::vector<double> costAmounts(const Entry& e) {
           q.DBirikmisAmortisman};
 }
 
+// The rows of one card read so far: the year's rows in date order, the one at the date last.
+class CardYear {
+ public:
+  CardYear(Date date, bool kurus1) : date_(date), plain_(kurus1), revalued_(kurus1) {}
+
+  bool belongsTo(long long card) const { return open_ && card == card_; }
+  bool open() const { return open_; }
+
+  void start(const db::Statement& st, long long card) {
+    *this = CardYear(date_, plain_.kurus1());
+    open_ = true;
+    card_ = card;
+    period_ = static_cast<int>(st.getInt(kPeriodColumn));
+    entry_.hasPrevious = !st.isNull(kPreviousColumn);
+    if (entry_.hasPrevious) {
+      entry_.p = ledgerAt(st, kPreviousColumn + 1, plain_.kurus1());
+      previousDate_ = st.getDate(kPreviousDateColumn);
+    }
+  }
+
+  // Adds a row of the card; true when it is the row at the date (the card is complete).
+  bool add(const db::Statement& st) {
+    const Ledger row = ledgerAt(st, kLedgerColumn, plain_.kurus1());
+    plain_.add(row.AmortismanTutari);
+    revalued_.add(row.DAmortisman);
+    if (st.getDate(kDateColumn) != date_) return false;
+    entry_.q = row;
+    return complete_ = true;
+  }
+
+  bool complete() const { return complete_; }
+
+  Entry entry(const db::Statement& st) {
+    Entry& e = entry_;
+    e.department = st.getText(0);
+    e.storedCode = st.getText(1);
+    e.purchase = roundMoney(st.getDouble(6), plain_.kurus1());
+    e.revalued = st.getBool(7);
+    e.onPurchaseCost = st.getBool(8);
+    e.yearPlain = plain_.value();
+    e.yearRevalued = revaluedYearToDate() ? e.q.DAmortisman : revalued_.value();
+    open_ = false;
+    return e;
+  }
+
+ private:
+  // The engine computes a revalued quarterly or monthly row on the revalued accumulation of the
+  // previous year's end once there is one: its DAmortisman is then the year's depreciation so
+  // far. Before that (the first year) each row holds its own period's.
+  bool revaluedYearToDate() const {
+    return entry_.revalued && periodWithinYear(period_) && entry_.hasPrevious &&
+           previousDate_.month() == 12 && std::trunc(entry_.p.DBirikmisAmortisman) > 0;
+  }
+
+  Date date_;
+  bool open_ = false, complete_ = false;
+  long long card_ = 0;
+  int period_ = 0;
+  Date previousDate_;
+  Entry entry_;
+  MoneySum plain_, revalued_;
+};
+
 class DepreciationRows {
  public:
   DepreciationRows(DepreciationList list, const DepreciationListCriteria& criteria,
                    const DepreciationListSettings& settings)
       : list_(list), summary_(criteria.summary && list != DepreciationList::ByCost),
-        settings_(settings),
-        builder_(ReportTable(depreciationListColumns(list)), layout(list, settings),
+        settings_(settings), card_(criteria.date, settings.kurus1),
+        builder_(ReportTable(depreciationListColumns(list), settings.kurus1), layout(list, settings),
                  levels(list, criteria, settings), summary_) {}
 
+  // Rows arrive card by card, the year's rows in date order and the row at the date last.
   void add(const db::Statement& st) {
-    Entry e;
-    e.department = st.getText(0);
-    e.storedCode = st.getText(1);
-    e.purchase = st.getDouble(6);
-    e.revalued = st.getBool(7);
-    e.onPurchaseCost = st.getBool(8);
-    e.q = ledgerAt(st, kLedgerColumn);
-    e.hasPrevious = !st.isNull(kPreviousColumn);
-    if (e.hasPrevious) e.p = ledgerAt(st, kPreviousColumn + 1);
+    const long long card = st.getInt(kCardColumn);
+    if (!card_.belongsTo(card)) card_.start(st, card);
+    if (card_.add(st)) append(card_.entry(st), st);
+  }
 
+  ReportTable finish() { return builder_.finish(); }
+
+ private:
+  void append(const Entry& e, const db::Statement& st) {
     ReportRow row = builder_.table().newRow();
     row.cells[0] = leftChars(e.department, 5);
     row.cells[1] = leftChars(
@@ -236,9 +316,6 @@ class DepreciationRows {
     builder_.add(e.department, e.storedCode, std::move(row));
   }
 
-  ReportTable finish() { return builder_.finish(); }
-
- private:
   static GroupedLayout layout(DepreciationList list, const DepreciationListSettings& settings) {
     GroupedLayout l;
     l.summed = depreciationListSummedColumns(list);
@@ -255,8 +332,22 @@ class DepreciationRows {
   DepreciationList list_;
   bool summary_;
   const DepreciationListSettings& settings_;
+  CardYear card_;
   GroupedBuilder builder_;
 };
+
+// The rows read: the row at the date of every card and, for the lists that show the year's
+// depreciation, the earlier rows of that calendar year of quarterly and monthly cards that
+// have a row at the date. A yearly card's year is its one row.
+void addLedgerRows(Condition& w, DepreciationList list, Date date) {
+  if (list == DepreciationList::ByCost) {
+    w.add("(A.Tarih = ?)", {date});
+    return;
+  }
+  w.add("((A.Tarih = ?) OR (COALESCE(B.Amortisman_Donemi,0) IN (1,2) AND A.Tarih >= ? AND A.Tarih < ? AND "
+        "EXISTS (SELECT 1 FROM KartAmortisman X WHERE X.UlasKart = A.UlasKart AND X.Tarih = ?)))",
+        {date, Date::fromYMD(date.year(), 1, 1), date, date});
+}
 
 }  // namespace
 
@@ -267,10 +358,10 @@ Result<BuiltReport> buildDepreciationList(db::Database& company, DepreciationLis
   if (criteria.grouping < kGroupDepartment || criteria.grouping > kGroupLevel2)
     return Result<BuiltReport>::error("Gruplama şekli 0 ile 2 arasında olmalıdır.");
   Condition w("B.");
-  w.add("(A.Tarih = ?)", {criteria.date});
+  addLedgerRows(w, list, criteria.date);
   w.addGroup(depreciationListCondition(criteria));
   DepreciationRows rows(list, criteria, settings);
-  auto stopped = readReportRows(company, kFrom + w.whereClause(), kSelect, "ORDER BY B.Bolum, B.SabitKiymet", w,
+  auto stopped = readReportRows(company, kFrom + w.whereClause(), kSelect, kOrder, w,
                                 depreciationWaitText(list), prompter,
                                 [&](const db::Statement& st) { rows.add(st); });
   if (!stopped) return stopped.status();

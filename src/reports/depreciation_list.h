@@ -52,6 +52,7 @@ struct DepreciationListSettings {
   int landscapeRows = 40;   // "Yatay Sayfada Yazılacak Satır"
   std::string assetCodeMask;
   char accountGroupSeparator = 0;
+  bool kurus1 = true;                     // amounts kept to the kuruş (Kurus1), else whole units
   CodeList departments, level1, level2;   // code lists 001, 007, 008
   static DepreciationListSettings of(const Session& session);
 };

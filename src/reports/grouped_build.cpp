@@ -45,8 +45,8 @@ std::vector<GroupLevel> groupLevels(int grouping, const std::string& mask, const
 GroupedBuilder::GroupedBuilder(ReportTable table, GroupedLayout layout, std::vector<GroupLevel> levels,
                                bool summary)
     : table_(std::move(table)), layout_(std::move(layout)), levels_(std::move(levels)),
-      summary_(summary), totals_(levels_.size(), std::vector<double>(layout_.summed.size(), 0.0)),
-      grand_(layout_.summed.size(), 0.0) {
+      summary_(summary), totals_(levels_.size(), ColumnTotals(layout_.summed, table_.kurus1())),
+      grand_(layout_.summed, table_.kurus1()) {
   if (summary_) levels_.resize(1);   // a summary has one row per department, no code levels
 }
 
@@ -62,7 +62,8 @@ void GroupedBuilder::add(const std::string& department, const std::string& store
   while (keys_.size() > changed) close(keys_.size() - 1);
   for (size_t level = changed; level < levels_.size(); ++level)
     open(level, keyOf(level, department, storedCode));
-  for (auto& totals : totals_) addTotals(totals, row);
+  table_.roundAmounts(row);
+  for (auto& totals : totals_) totals.add(row);
   if (summary_) return;
   table_.append(std::move(row));
   pageCheck();
@@ -78,10 +79,10 @@ ReportTable GroupedBuilder::finish() {
 }
 
 void GroupedBuilder::open(size_t level, const std::string& key) {
-  const std::vector<double>& enclosing = level == 0 ? grand_ : totals_[level - 1];
-  if (!summary_ && !enclosing.empty() && enclosing[0] > 0) rule();
+  const ColumnTotals& enclosing = level == 0 ? grand_ : totals_[level - 1];
+  if (!summary_ && !layout_.summed.empty() && enclosing.units(0) > 0) rule();
   keys_.push_back(key);
-  std::fill(totals_[level].begin(), totals_[level].end(), 0.0);
+  totals_[level].clear();
 }
 
 // Group totals go into the grand total once, and are cleared at once: a page end after the
@@ -104,20 +105,15 @@ void GroupedBuilder::close(size_t level) {
   }
   row.cells[layout_.keyColumn] = key;
   table_.append(std::move(row));
-  if (level == 0)
-    for (size_t i = 0; i < grand_.size(); ++i) grand_[i] += totals_[0][i];
-  std::fill(totals_[level].begin(), totals_[level].end(), 0.0);
+  if (level == 0) grand_.add(totals_[0]);
+  totals_[level].clear();
   keys_.pop_back();
   pageCheck();
 }
 
-void GroupedBuilder::addTotals(std::vector<double>& into, const ReportRow& row) const {
-  for (size_t i = 0; i < layout_.summed.size(); ++i) into[i] += row.number(layout_.summed[i]);
-}
-
-ReportRow GroupedBuilder::totalsRow(RowKind kind, const std::vector<double>& totals) const {
+ReportRow GroupedBuilder::totalsRow(RowKind kind, const ColumnTotals& totals) const {
   ReportRow row = table_.newRow(kind);
-  for (size_t i = 0; i < layout_.summed.size(); ++i) row.cells[layout_.summed[i]] = totals[i];
+  totals.fill(row);
   return row;
 }
 
@@ -131,9 +127,8 @@ void GroupedBuilder::rule() {
 void GroupedBuilder::pageCheck() {
   if (++line_ <= layout_.pageRows + 2) return;
   line_ = 2;
-  std::vector<double> carried = grand_;
-  if (!keys_.empty())
-    for (size_t i = 0; i < carried.size(); ++i) carried[i] += totals_[0][i];
+  ColumnTotals carried = grand_;
+  if (!keys_.empty()) carried.add(totals_[0]);
   ReportRow end = totalsRow(RowKind::PageEnd, carried);
   end.cells[layout_.pageColumn] = std::to_string(page_++);
   table_.append(std::move(end));

@@ -52,6 +52,8 @@ class GroupedBuilder {
  public:
   // `levels` starts with the department. In summary mode rows are only added up, and each
   // department closes with one data row (key, key, description) instead of "3" and "4" rows.
+  // Rows are rounded to the table's sub-unit before they are added, and totals are kept in
+  // sub-units, so every total is the sum of the rounded amounts above it.
   GroupedBuilder(ReportTable table, GroupedLayout layout, std::vector<GroupLevel> levels, bool summary);
 
   // A result row of the given department and stored asset code: appended (detail) or added
@@ -70,8 +72,7 @@ class GroupedBuilder {
   std::string keyOf(size_t level, const std::string& department, const std::string& code) const;
   void open(size_t level, const std::string& key);
   void close(size_t level);
-  void addTotals(std::vector<double>& into, const ReportRow& row) const;
-  ReportRow totalsRow(RowKind kind, const std::vector<double>& totals) const;
+  ReportRow totalsRow(RowKind kind, const ColumnTotals& totals) const;
   void rule();
   void pageCheck();
 
@@ -80,8 +81,8 @@ class GroupedBuilder {
   std::vector<GroupLevel> levels_;
   bool summary_;
   std::vector<std::string> keys_;              // open group keys, outermost first
-  std::vector<std::vector<double>> totals_;    // per level, one entry per summed column
-  std::vector<double> grand_;                  // the completed departments
+  std::vector<ColumnTotals> totals_;           // per level
+  ColumnTotals grand_;                         // the completed departments
   int page_ = 1, line_ = 1;
 };
 

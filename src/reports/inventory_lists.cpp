@@ -37,9 +37,9 @@ std::vector<int> sevenFrom(int first) {
 
 const std::vector<ReportColumn> kDepreciationAmounts = {
     {"AMORTISMAN_SEKLI", K::Number, 0}, {"AMORTISMAN_ORANI", K::Number, 0},
-    {"ALIS_TUTARI", K::Number, 0}, {"DEGERLENMIS_TUTAR", K::Number, 0}, {"NET_DEGER", K::Number, 0},
-    {"BIRIKMIS_AMORTISMAN1", K::Number, 0}, {"BIRIKMIS_AMORTISMAN2", K::Number, 0},
-    {"TOPLAM_AMORTISMAN", K::Number, 0}, {"SON_NET_DEGER", K::Number, 0}};
+    {"ALIS_TUTARI", K::Amount, 0}, {"DEGERLENMIS_TUTAR", K::Amount, 0}, {"NET_DEGER", K::Amount, 0},
+    {"BIRIKMIS_AMORTISMAN1", K::Amount, 0}, {"BIRIKMIS_AMORTISMAN2", K::Amount, 0},
+    {"TOPLAM_AMORTISMAN", K::Amount, 0}, {"SON_NET_DEGER", K::Amount, 0}};
 
 Cell dateCell(Date d) { return d.serial() > 0 ? Cell(d) : Cell(); }
 
@@ -58,7 +58,7 @@ std::vector<ReportColumn> exitListColumns(int layout) {
   } else {
     for (const char* name : {"ALIS_TUTARI", "DEGERLENMIS_TUTAR", "NET_DEFTER_DEGERI", "SATIS_TUTARI",
                              "KAR1", "KAR2", "KAR3"})
-      rest.push_back({name, K::Number, 0});
+      rest.push_back({name, K::Amount, 0});
   }
   return firstThree(rest);
 }
@@ -190,7 +190,7 @@ GroupedBuilder groupedBuilder(std::vector<ReportColumn> columns, std::vector<int
   GroupedLayout layout;
   layout.summed = std::move(summed);
   layout.pageRows = settings.base.landscapeRows;
-  return GroupedBuilder(ReportTable(std::move(columns)), std::move(layout),
+  return GroupedBuilder(ReportTable(std::move(columns), settings.base.kurus1), std::move(layout),
                         groupLevels(grouping, settings.base.assetCodeMask, settings.departments,
                                     settings.level1, settings.level2),
                         /*summary=*/false);

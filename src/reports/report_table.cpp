@@ -1,8 +1,11 @@
 // Report table rows and their CSV form.
 #include "reports/report_table.h"
 
+#include <charconv>
+#include <cmath>
 #include <ostream>
 
+#include "common/money.h"
 #include "common/turkish.h"
 #include "data/csv_text.h"
 
@@ -35,6 +38,18 @@ int ReportTable::columnIndex(const std::string& name) const {
   return -1;
 }
 
+bool ReportTable::isAmount(int column) const {
+  return column >= 0 && column < dataColumnCount() &&
+         columns_[static_cast<size_t>(column)].kind == ColumnKind::Amount;
+}
+
+void ReportTable::roundAmounts(ReportRow& row) const {
+  const size_t n = std::min(row.cells.size(), columns_.size());
+  for (size_t i = 0; i < n; ++i)
+    if (columns_[i].kind == ColumnKind::Amount)
+      if (auto* d = std::get_if<double>(&row.cells[i])) *d = roundMoney(*d, kurus1_);
+}
+
 ReportRow ReportTable::newRow(RowKind kind) const {
   ReportRow row;
   row.cells.resize(columns_.size());
@@ -44,6 +59,7 @@ ReportRow ReportTable::newRow(RowKind kind) const {
 
 void ReportTable::append(ReportRow row) {
   row.cells.resize(columns_.size());
+  roundAmounts(row);
   rows_.push_back(std::move(row));
 }
 
@@ -64,11 +80,38 @@ int ReportTable::pageCount() const {
   return pages;
 }
 
+void ColumnTotals::add(const ReportRow& row) {
+  for (size_t i = 0; i < columns_.size(); ++i) units_[i] += toSubUnits(row.number(columns_[i]), kurus1_);
+}
+
+void ColumnTotals::add(const ColumnTotals& other) {
+  for (size_t i = 0; i < units_.size() && i < other.units_.size(); ++i) units_[i] += other.units_[i];
+}
+
+double ColumnTotals::value(size_t i) const { return fromSubUnits(units_[i], kurus1_); }
+
+void ColumnTotals::fill(ReportRow& row) const {
+  for (size_t i = 0; i < columns_.size(); ++i) row.cells.at(static_cast<size_t>(columns_[i])) = value(i);
+}
+
+std::string amountText(double value, bool kurus1) {
+  return std::isfinite(value) ? moneyText(value, kurus1) : std::string();
+}
+
+std::string plainNumberText(double value) {
+  if (!std::isfinite(value)) return {};
+  if (value == 0) return "0";
+  char buf[400];   // the longest fixed form of a double (about 1e308) fits
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
 namespace {
 
-std::string cellText(const Cell& cell) {
+std::string cellText(const Cell& cell, ColumnKind kind, bool kurus1) {
   if (const auto* s = std::get_if<std::string>(&cell)) return *s;
-  if (const auto* d = std::get_if<double>(&cell)) return csv::formatNumber(*d);
+  if (const auto* d = std::get_if<double>(&cell))
+    return kind == ColumnKind::Amount ? amountText(*d, kurus1) : plainNumberText(*d);
   if (const auto* d = std::get_if<Date>(&cell)) return csv::formatDate(*d);
   return {};
 }
@@ -83,7 +126,8 @@ void writeCsv(const ReportTable& table, std::ostream& out) {
   writer.record(fields);
   for (const ReportRow& row : table.rows()) {
     fields.clear();
-    for (const Cell& cell : row.cells) fields.push_back(cellText(cell));
+    for (size_t c = 0; c < row.cells.size(); ++c)
+      fields.push_back(cellText(row.cells[c], table.columns()[c].kind, table.kurus1()));
     fields.push_back(rowKindText(row.kind));
     writer.record(fields);
   }

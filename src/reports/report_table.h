@@ -3,6 +3,7 @@
 // process that built it, so two users' reports never meet.
 #pragma once
 
+#include <algorithm>
 #include <iosfwd>
 #include <string>
 #include <variant>
@@ -12,13 +13,17 @@
 
 namespace orv::reports {
 
-enum class ColumnKind { Text, Number, Date };
+// Amount columns hold money, kept to the company's sub-unit; Number columns hold rates, codes
+// and years, which keep their own precision.
+enum class ColumnKind { Text, Number, Date, Amount };
 
 struct ReportColumn {
   std::string name;   // e.g. "SABITKIYMET", "Alis_Tutari"
   ColumnKind kind = ColumnKind::Text;
   int width = 0;      // characters of a text column; 0 for numbers and dates
 };
+
+inline bool isNumeric(ColumnKind kind) { return kind == ColumnKind::Number || kind == ColumnKind::Amount; }
 
 // An empty cell, a text, an amount or a date.
 using Cell = std::variant<std::monostate, std::string, double, Date>;
@@ -45,12 +50,18 @@ struct ReportRow {
   Date date(int column) const;                 // zero date unless a date cell
 };
 
+// A report's amounts are on the company's sub-unit (kuruş with Kurus1, whole units without):
+// every row is rounded as it is appended, so a total summed in sub-units from the rows is the
+// sum of the amounts any print or export shows.
 class ReportTable {
  public:
   ReportTable() = default;
-  explicit ReportTable(std::vector<ReportColumn> columns) : columns_(std::move(columns)) {}
+  explicit ReportTable(std::vector<ReportColumn> columns, bool kurus1 = true)
+      : columns_(std::move(columns)), kurus1_(kurus1) {}
 
   const std::vector<ReportColumn>& columns() const { return columns_; }
+  bool kurus1() const { return kurus1_; }
+  bool isAmount(int column) const;
   int dataColumnCount() const { return static_cast<int>(columns_.size()); }  // index of DIGER
   int columnIndex(const std::string& name) const;   // -1 when absent (names without case)
 
@@ -60,7 +71,9 @@ class ReportTable {
 
   // A row of the table's width, every cell empty, to be filled and appended.
   ReportRow newRow(RowKind kind = RowKind::Data) const;
-  void append(ReportRow row);
+  // The row's amount cells rounded half away from zero to the sub-unit.
+  void roundAmounts(ReportRow& row) const;
+  void append(ReportRow row);   // rounds its amounts
   void reserve(size_t rows) { rows_.reserve(rows); }
 
   // Index of the first row after the page-end row of page n-1 (n >= 1); -1 when the report has
@@ -70,11 +83,40 @@ class ReportTable {
 
  private:
   std::vector<ReportColumn> columns_;
+  bool kurus1_ = true;
   std::vector<ReportRow> rows_;
 };
 
+// Running totals of a report's summed columns, kept in whole sub-units: a total is exactly
+// the sum of the rounded amounts it stands for.
+class ColumnTotals {
+ public:
+  ColumnTotals(std::vector<int> columns, bool kurus1)
+      : columns_(std::move(columns)), units_(columns_.size(), 0), kurus1_(kurus1) {}
+  void add(const ReportRow& row);   // the row's amounts, already on the sub-unit
+  void add(const ColumnTotals& other);
+  void clear() { std::fill(units_.begin(), units_.end(), 0); }
+  // The amount of the i-th summed column.
+  double value(size_t i) const;
+  // Writes the totals into the summed columns of `row`.
+  void fill(ReportRow& row) const;
+  long long units(size_t i) const { return units_[i]; }
+
+ private:
+  std::vector<int> columns_;
+  std::vector<long long> units_;
+  bool kurus1_;
+};
+
+// A number of a file for people or programs: never in exponent form, never "-0". Amounts with
+// the company's decimals ("1500.00", "1500" without kuruş), other numbers in the shortest plain
+// form that reads back the same value ("33.33", "2026"); non-finite values give "".
+std::string amountText(double value, bool kurus1);
+std::string plainNumberText(double value);
+
 // The table as CSV (UTF-8): a header of the column names, DIGER last, one record per row;
-// numbers with "." and round-trip digits, dates yyyy-mm-dd.
+// amounts with the company's decimals, other numbers in their plain form, both with ".",
+// dates yyyy-mm-dd.
 void writeCsv(const ReportTable& table, std::ostream& out);
 
 }  // namespace orv::reports

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "common/money.h"
 #include "common/turkish.h"
-#include "data/csv_text.h"
 
 namespace orv::reports {
 
@@ -34,6 +34,8 @@ std::string exportFileName(const std::string& chosen, ExportFormat format) {
   }
   return withDefaultExtension(chosen, ".XML");
 }
+
+const char* amountNumberFormat(bool kurus1) { return kurus1 ? "#,##0.00" : "#,##0"; }
 
 std::optional<ExportFormat> exportFormatOf(const std::string& path) {
   const std::string ext = fileExtension(path);
@@ -77,17 +79,28 @@ class Workbook {
   lxw_workbook* book_ = nullptr;
 };
 
-lxw_error writeSheetCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& cell,
-                         lxw_format* dateFormat) {
+// The cell formats of a sheet: dates, and amounts in the company's decimals.
+struct SheetFormats {
+  lxw_format* date = nullptr;
+  lxw_format* amount = nullptr;
+};
+
+// An amount is written as the number shown (on the sub-unit) with the amount format, so the
+// sheet sums what the report prints; other numbers are written as they are.
+lxw_error writeSheetCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& cell, ColumnKind kind,
+                         bool kurus1, const SheetFormats& formats) {
   if (const auto* s = std::get_if<std::string>(&cell))
     return s->empty() ? LXW_NO_ERROR : worksheet_write_string(sheet, row, col, s->c_str(), nullptr);
-  if (const auto* d = std::get_if<double>(&cell))
-    return std::isfinite(*d) ? worksheet_write_number(sheet, row, col, *d, nullptr) : LXW_NO_ERROR;
+  if (const auto* d = std::get_if<double>(&cell)) {
+    if (!std::isfinite(*d)) return LXW_NO_ERROR;
+    if (kind == ColumnKind::Amount) return worksheet_write_number(sheet, row, col, roundMoney(*d, kurus1), formats.amount);
+    return worksheet_write_number(sheet, row, col, *d, nullptr);
+  }
   if (const auto* d = std::get_if<Date>(&cell)) {
     if (d->isNull()) return LXW_NO_ERROR;
     const YMD ymd = d->ymd();
     lxw_datetime when{ymd.year, ymd.month, ymd.day, 0, 0, 0.0};
-    return worksheet_write_datetime(sheet, row, col, &when, dateFormat);
+    return worksheet_write_datetime(sheet, row, col, &when, formats.date);
   }
   return LXW_NO_ERROR;
 }
@@ -113,9 +126,10 @@ enum class SheetResult { Written, Stopped, Failed };
 
 SheetResult writeSheet(lxw_workbook* book, const ReportTable& table, const ExportOptions& options) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* dateFormat = workbook_add_format(book);
-  if (!sheet || !dateFormat) return SheetResult::Failed;
-  format_set_num_format(dateFormat, "dd.mm.yyyy");
+  SheetFormats formats{workbook_add_format(book), workbook_add_format(book)};
+  if (!sheet || !formats.date || !formats.amount) return SheetResult::Failed;
+  format_set_num_format(formats.date, "dd.mm.yyyy");
+  format_set_num_format(formats.amount, amountNumberFormat(table.kurus1()));
   const Selection sel = selectionOf(table, options);
   const int columns = static_cast<int>(sel.columns.size());
   for (int c = 0; c < columns; ++c)
@@ -123,10 +137,12 @@ SheetResult writeSheet(lxw_workbook* book, const ReportTable& table, const Expor
       return SheetResult::Failed;
   lxw_row_t sheetRow = 2;
   for (const ReportRow& row : table.rows()) {
-    for (int c = 0; c < columns; ++c)
-      if (writeSheetCell(sheet, sheetRow, static_cast<lxw_col_t>(c), row.cells.at(static_cast<size_t>(sel.columns[c])),
-                         dateFormat) != LXW_NO_ERROR)
+    for (int c = 0; c < columns; ++c) {
+      const size_t column = static_cast<size_t>(sel.columns[c]);
+      if (writeSheetCell(sheet, sheetRow, static_cast<lxw_col_t>(c), row.cells.at(column),
+                         table.columns().at(column).kind, table.kurus1(), formats) != LXW_NO_ERROR)
         return SheetResult::Failed;
+    }
     ++sheetRow;
     if (options.progress && !options.progress(static_cast<long long>(sheetRow), columns)) return SheetResult::Stopped;
   }
@@ -160,16 +176,20 @@ std::string dottedDate(Date d) {
   return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
 }
 
-// The cell's text for a page (dates dd.mm.yyyy) or a document (dates yyyy-mm-dd).
-std::string cellText(const Cell& cell, bool isoDates) {
+// The cell's text for a page (dates dd.mm.yyyy) or a document (dates yyyy-mm-dd); amounts
+// with the company's decimals, other numbers in their plain form.
+std::string cellText(const ReportTable& table, const ReportRow& row, int column, bool isoDates) {
+  const Cell& cell = row.cells.at(static_cast<size_t>(column));
   if (const auto* s = std::get_if<std::string>(&cell)) return escaped(*s);
-  if (const auto* d = std::get_if<double>(&cell)) return csv::formatNumber(*d);
+  if (const auto* d = std::get_if<double>(&cell))
+    return table.isAmount(column) ? amountText(*d, table.kurus1()) : plainNumberText(*d);
   if (const auto* d = std::get_if<Date>(&cell)) return isoDates ? d->iso() : dottedDate(*d);
   return {};
 }
 
 const char* kindName(ColumnKind kind) {
   switch (kind) {
+    case ColumnKind::Amount: return "amount";
     case ColumnKind::Number: return "number";
     case ColumnKind::Date: return "date";
     case ColumnKind::Text: break;
@@ -184,8 +204,8 @@ void html(const ReportTable& table, const Selection& sel, std::ostream& out) {
   for (const ReportRow& row : table.rows()) {
     out << "<tr>";
     for (int c : sel.columns)
-      out << (table.columns()[static_cast<size_t>(c)].kind == ColumnKind::Number ? "<td align=\"right\">" : "<td>")
-          << cellText(row.cells[static_cast<size_t>(c)], /*isoDates=*/false) << "</td>";
+      out << (isNumeric(table.columns()[static_cast<size_t>(c)].kind) ? "<td align=\"right\">" : "<td>")
+          << cellText(table, row, c, /*isoDates=*/false) << "</td>";
     out << "</tr>\n";
   }
   out << "</table>\n</body>\n</html>\n";
@@ -200,7 +220,7 @@ void xml(const ReportTable& table, const Selection& sel, std::ostream& out) {
   for (const ReportRow& row : table.rows()) {
     out << "<row>";
     for (int c : sel.columns) {
-      const std::string text = cellText(row.cells[static_cast<size_t>(c)], /*isoDates=*/true);
+      const std::string text = cellText(table, row, c, /*isoDates=*/true);
       if (text.empty()) out << "<cell/>";
       else out << "<cell>" << text << "</cell>";
     }

@@ -36,19 +36,25 @@ struct ExportOptions {
   std::function<bool(long long sheetRow, int sheetColumn)> progress;
 };
 
+// The number format of amount cells: "#,##0.00" with kuruş, "#,##0" without.
+const char* amountNumberFormat(bool kurus1);
+
 // The sheet: row 1 the column names, row 2 empty, table row i in sheet row i + 3. Texts are
-// written as texts (a leading "=" stays text), amounts as numbers, dates as dates (dd.mm.yyyy).
+// written as texts (a leading "=" stays text), amounts as numbers on the sub-unit with the
+// amount format, other numbers as they are, dates as dates (dd.mm.yyyy).
 // Written in libxlsxwriter's constant-memory mode, so memory does not grow with the rows.
 Status writeXlsx(const ReportTable& table, const std::string& path);
 // The same with chosen columns and progress: true when a stop cut the rows short (the rows
 // before the stop are in a complete file).
 Result<bool> writeXlsx(const ReportTable& table, const std::string& path, const ExportOptions& options);
 
-// A page with one table: a header row of the column names, then every row; text escaped.
+// A page with one table: a header row of the column names, then every row; text escaped;
+// amounts with the company's decimals, other numbers in their plain form, never an exponent.
 Status writeHtml(const ReportTable& table, const std::string& path);
 
 // <report><columns><column name kind/>...</columns><row><cell>...</cell>...</row>...</report>,
-// UTF-8, amounts with "." and dates yyyy-mm-dd; an empty cell is <cell/>.
+// UTF-8, kinds text, number, amount or date; amounts with "." and the company's decimals,
+// other numbers in their plain form, dates yyyy-mm-dd; an empty cell is <cell/>.
 Status writeXml(const ReportTable& table, const std::string& path);
 
 Status exportTable(const ReportTable& table, ExportFormat format, const std::string& path);
