@@ -139,8 +139,8 @@ bool HesapKoduGecerli(const std::string& text, const std::string& mask) {
   std::u32string t = toU32(text);
   while (!t.empty() && t.back() == U' ') t.pop_back();   // positions the text does not reach
   const auto significant = std::count_if(t.begin(), t.end(), [](char32_t c) { return !textSeparator(c) && c != U' '; });
-  if (significant >= 1 && significant <= 3) return true;
-  if (t.empty()) return false;
+  if (significant == 0) return false;
+  if (significant <= 3) return true;
   const std::vector<size_t> maskSegments = segmentLengths(toU32(mask), maskSeparator);
   size_t segment = 0, position = 0;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -182,6 +182,7 @@ std::string HesapMaskesi(db::Database& year, const std::string& generalMask, con
 }
 
 Status hesapKodunuDenetle(const std::string& code, const std::string& mask) {
+  if (trim(code).empty()) return Status::error(kEmptyAccountCode);
   if (charLength(code) > maskPositions(mask) || !HesapKoduGecerli(maskedInput(mask, code), mask))
     return Status::error(kBadAccountCode);
   return Status::ok();
@@ -213,6 +214,7 @@ Bakiyeler bakiyeleriOku(db::Database& year, const std::string& code) {
 
 Status HesapYarat(db::Database& year, const std::string& code, const std::string& parent,
                   const std::string& parentFlag, int level, const HesapKarti& card, const Bakiyeler* balances) {
+  if (trim(code).empty()) return Status::error(kEmptyAccountCode);
   db::Row account = merged({{"Hesap_No", code}, {"Root_Hesap", parent}, {"Duzey", static_cast<long long>(level)},
                             {"AltKontrol", parentFlag}},
                            cardFields(card));

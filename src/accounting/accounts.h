@@ -28,6 +28,7 @@ inline constexpr int kRightAccountNotes = 1030;
 inline constexpr const char* kNoAccountRight = "Programın Bu Bölümüne Girmeye Yetkili Değilsiniz";
 inline constexpr const char* kNoAccountingCompany = "Muhasebe Firma Tanımlaması Yapılmamıştır.";
 inline constexpr const char* kBadAccountCode = "Lütfen Hesap Kodu Girişinizi Kontrol Ediniz!";
+inline constexpr const char* kEmptyAccountCode = "Hesap Kodu Boş Bırakılamaz!\rLütfen Hesap Kodunu Giriniz.";
 inline constexpr const char* kAccountExists =
     "Girdiğiniz Hesap Kodu Önceden Oluşturulmuştur!\rLütfen Yeni Bir Hesap Kodu Seçiniz.";
 inline constexpr const char* kAccountWouldBeParent =
@@ -36,9 +37,10 @@ inline constexpr const char* kAccountWouldBeParent =
 inline constexpr const char* kAccountLockTimeOut =
     "Time-out: hesap açma kilidi zamanında alınamadı.\rHesap açılmadı, lütfen tekrar deneyiniz.";
 
-// HesapKoduGecerli: 1 to 3 significant characters pass; otherwise every segment of the text
-// up to its last non-blank character must fit the mask's segment with digits, ASCII letters and Ğ Ö Ü İ Ş ğ ö ü ı ş, a segment
-// may stay blank from its first position when only blanks and separators follow.
+// HesapKoduGecerli: 1 to 3 significant characters pass, none never; otherwise every segment
+// of the text up to its last non-blank character must fit the mask's segment with digits,
+// ASCII letters and Ğ Ö Ü İ Ş ğ ö ü ı ş, a segment may stay blank from its first position when
+// only blanks and separators follow.
 bool HesapKoduGecerli(const std::string& text, const std::string& mask);
 
 // HesapMaskesi: the MASKE of the HESMASKE row of the code, else of its first three
@@ -47,8 +49,8 @@ bool HesapKoduGecerli(const std::string& text, const std::string& mask);
 std::string HesapMaskesi(db::Database& year, const std::string& generalMask, const std::string& code,
                          char groupSeparator);
 
-// A stripped code checked against its mask: too long for the mask or refused by
-// HesapKoduGecerli gives kBadAccountCode.
+// A stripped code checked against its mask: a blank code gives kEmptyAccountCode; too long
+// for the mask or refused by HesapKoduGecerli gives kBadAccountCode.
 Status hesapKodunuDenetle(const std::string& code, const std::string& mask);
 
 struct UstHesap {
@@ -86,7 +88,7 @@ struct Bakiyeler {
 Bakiyeler bakiyeleriOku(db::Database& year, const std::string& code);
 
 // HesapYarat: appends the account, its address row and its non-empty rule rows. Throws
-// db::DbError; a text too wide comes back as a Status.
+// db::DbError; a blank code or a text too wide comes back as a Status.
 Status HesapYarat(db::Database& year, const std::string& code, const std::string& parent,
                   const std::string& parentFlag, int level, const HesapKarti& card,
                   const Bakiyeler* balances);

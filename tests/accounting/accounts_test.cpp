@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"123.4Ç.678", "999.99.999", false},
                       MaskCase{"1234.5.678", "999.99.999", false},   // a segment longer than the mask's
                       MaskCase{"123.45.678.9", "999.99.999", false},
-                      MaskCase{"", "999.99.999", false}));
+                      MaskCase{"", "999.99.999", false},
+                      MaskCase{"   .  .   ", "999.99.999", false}));  // a blank code under its mask
 
 class Accounts : public ::testing::Test {
  protected:
@@ -62,7 +63,11 @@ class Accounts : public ::testing::Test {
     st.bind(1, key).step();
     return st.getInt(0);
   }
-  long long accounts() { return count("SELECT COUNT(*) FROM HESAP WHERE ?1 = ?1", ""); }
+  long long accounts() {
+    auto st = year->prepare("SELECT COUNT(*) FROM HESAP");
+    st.step();
+    return st.getInt(0);
+  }
   // A detail account 25302 (level 2) carrying two voucher lines and balances in months 0, 5 and 13.
   void addAccountWithLines() {
     addAccounts(*year, {{"25302", "Taşıtlar"}}, kDefaultAccountMask);
@@ -198,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccountRefusals,
                          ::testing::Values(Refusal{"2530101", kAccountExists},
                                            Refusal{"253010199", kBadAccountCode},   // longer than the mask
                                            Refusal{"25", kAccountWouldBeParent},    // 253 would sit below it
-                                           Refusal{"2530Ç01", kBadAccountCode}));
+                                           Refusal{"2530Ç01", kBadAccountCode},
+                                           Refusal{"", kEmptyAccountCode},
+                                           Refusal{" . . ", kEmptyAccountCode}));
 
 TEST_F(Accounts, AnAccountOpenedElsewhereWhileWaitingForTheLockIsRefusedWithoutADuplicate) {
   // Another workstation holds slot 2 and opens the same account before it gives the slot back.

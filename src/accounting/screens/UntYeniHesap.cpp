@@ -289,6 +289,10 @@ std::string TFrmYeniHesap::typedCode() const {
 QString TFrmYeniHesap::codeText() const { return code_->displayText().replace('_', ' '); }
 
 void TFrmYeniHesap::tamam() {
+  if (!correction_ && typedCode().empty()) {
+    prompter_->message(MessageKind::Warning, kEmptyAccountCode);
+    return;
+  }
   if (!correction_ && !HesapKoduGecerli(codeText().toStdString(), mask_)) {
     prompter_->message(MessageKind::Warning, kBadAccountCode);
     return;

@@ -45,6 +45,7 @@ int runAccountAdd(Context& ctx) {
   const bool convert = takeFlag(args.value().words, "--convert");
   if (args->words.size() != 1 || !args->has("company") || trim(args->option("name")).empty())
     return reportUsage(ctx, usage);
+  if (stripCode(args->words[0], 0).empty()) return reportFailure(ctx, Status::error(accounting::kEmptyAccountCode));
   auto ys = openYearSession(ctx, *args, accounting::kRightAccounts);
   if (!ys) return reportFailure(ctx, ys.status());
   Session& s = ys.value().session;

@@ -133,6 +133,15 @@ class TestTfrmHesapArama : public QObject {
     QCOMPARE(QString::fromStdString(card.typedCode()), QString("12345"));
   }
 
+  void anEmptyCodeIsRefusedOnTheCard() {
+    TFrmYeniHesap card(session_, *year_, nullptr, &prompter_);
+    card.startNew("");
+    card.show();
+    card.tamam();
+    QVERIFY(prompter_.told("Hesap Kodu Boş Bırakılamaz!"));
+    QCOMPARE(card.result(), int(QDialog::Rejected));
+  }
+
   void thePagesFollowTheRightsAndTheNotesAreRichText() {
     session_.rights = {750, 1030};
     TFrmYeniHesap card(session_, *year_, nullptr, &prompter_);
