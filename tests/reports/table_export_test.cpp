@@ -3,9 +3,11 @@
 // failed write naming its file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "fixtures/process.h"
@@ -117,6 +119,106 @@ TEST(TableExport, XmlEscapesTextAndTypesItsColumns) {
   EXPECT_TRUE(contains(doc, "<cell>Ali &quot;Usta&quot; &lt;&amp;&gt;</cell><cell/>"));
   EXPECT_TRUE(doc.ends_with("</report>\n"));
 }
+
+// Amounts as a ledger stored before rounding holds them and as float sums leave them, a rate
+// with its own digits and a year: the amount column of a company with or without kuruş.
+ReportTable noisyTable(bool kurus1) {
+  ReportTable t({{"ADI", ColumnKind::Text, 30}, {"ORAN", ColumnKind::Number, 0},
+                 {"YIL", ColumnKind::Number, 0}, {"TUTAR", ColumnKind::Amount, 0}},
+                kurus1);
+  const double amounts[] = {500000, 250000.05000000002, -1.4551915228366852e-11, 300000.005, -2.675};
+  for (double amount : amounts) {
+    ReportRow r = t.newRow();
+    r.cells = {std::string("satır"), 33.333333333333336, 2026.0, amount};
+    t.append(r);
+  }
+  ReportRow tiny = t.newRow();
+  tiny.cells = {std::string("küçük oran"), 1e-7, 1e21, 0.0};
+  t.append(tiny);
+  return t;
+}
+
+// The amounts of noisyTable as every text format writes them.
+std::vector<std::string> amountTexts(bool kurus1) {
+  if (kurus1) return {"500000.00", "250000.05", "0.00", "300000.01", "-2.68", "0.00"};
+  return {"500000", "250000", "0", "300000", "-3", "0"};
+}
+
+// No exponent ("5e+05", "1e-07") and no run of noise digits anywhere in the text.
+void expectNoExponentOrNoise(const std::string& text) {
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if ((text[i] == 'e' || text[i] == 'E') && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+        (text[i + 1] == '+' || text[i + 1] == '-' || std::isdigit(static_cast<unsigned char>(text[i + 1]))))
+      ADD_FAILURE() << "exponent at " << i << ": " << text.substr(i > 10 ? i - 10 : 0, 24);
+  std::smatch m;
+  EXPECT_FALSE(std::regex_search(text, m, std::regex("[0-9]\\.[0-9]*(00000000|99999999)"))) << m.str(0);
+  for (const char* noise : {"-0.00<", "-0<", ",-0,", "-0.00,"}) EXPECT_FALSE(contains(text, noise)) << noise;
+}
+
+class ExportDecimals : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ExportDecimals, CsvHtmlAndXmlWriteAmountsInTheCompanysDecimalsWithoutExponents) {
+  const bool kurus1 = GetParam();
+  TempDir dir;
+  const ReportTable table = noisyTable(kurus1);
+  std::ostringstream out;
+  writeCsv(table, out);
+  ASSERT_TRUE(writeHtml(table, dir.str() + "/r.html").isOk());
+  ASSERT_TRUE(writeXml(table, dir.str() + "/r.xml").isOk());
+  const std::string csv = out.str(), html = slurp(dir.str() + "/r.html"), xml = slurp(dir.str() + "/r.xml");
+  for (const std::string* text : {&csv, &html, &xml}) expectNoExponentOrNoise(*text);
+  for (const std::string& amount : amountTexts(kurus1)) {
+    EXPECT_TRUE(contains(csv, "," + amount + ",")) << amount << csv;
+    EXPECT_TRUE(contains(html, "<td align=\"right\">" + amount + "</td></tr>")) << amount << html;
+    EXPECT_TRUE(contains(xml, "<cell>" + amount + "</cell></row>")) << amount << xml;
+  }
+  // The rate and the year keep their own digits, in plain form.
+  EXPECT_TRUE(contains(csv, "satır,33.333333333333336,2026,")) << csv;
+  EXPECT_TRUE(contains(xml, "<cell>0.0000001</cell><cell>1000000000000000000000</cell>")) << xml;
+  EXPECT_TRUE(contains(xml, "<column name=\"TUTAR\" kind=\"amount\"/>")) << xml;
+  EXPECT_TRUE(contains(xml, "<column name=\"ORAN\" kind=\"number\"/>")) << xml;
+}
+
+// The index of the sheet's cell format whose number format has the code, in styles.xml.
+int cellFormatIndex(const std::string& styles, const std::string& code) {
+  std::smatch m;
+  if (!std::regex_search(styles, m, std::regex("<numFmt numFmtId=\"([0-9]+)\" formatCode=\"" +
+                                                 std::regex_replace(code, std::regex("[.#,]"), "\\$&") + "\"")))
+    return -1;
+  const std::string id = m[1];
+  const size_t begin = styles.find("<cellXfs"), end = styles.find("</cellXfs>");
+  int index = 0;
+  for (size_t at = styles.find("<xf ", begin); at != std::string::npos && at < end;
+       at = styles.find("<xf ", at + 1), ++index)
+    if (styles.substr(at, styles.find('>', at) - at).find("numFmtId=\"" + id + "\"") != std::string::npos)
+      return index;
+  return -1;
+}
+
+TEST_P(ExportDecimals, XlsxAmountsAreRoundedNumbersWithTheAmountFormat) {
+  const bool kurus1 = GetParam();
+  TempDir dir;
+  const std::string path = dir.str() + "/r.xlsx";
+  ASSERT_TRUE(writeXlsx(noisyTable(kurus1), path).isOk());
+  const std::string sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+  const std::string styles = zipMember(path, "xl/styles.xml");
+  EXPECT_STREQ(amountNumberFormat(kurus1), kurus1 ? "#,##0.00" : "#,##0");
+  const int amountStyle = cellFormatIndex(styles, amountNumberFormat(kurus1));
+  ASSERT_GT(amountStyle, 0) << styles;
+  const std::string s = " s=\"" + std::to_string(amountStyle) + "\"";
+  const std::vector<std::string> values = kurus1 ? std::vector<std::string>{"500000", "250000.05", "0", "300000.01", "-2.68"}
+                                                 : std::vector<std::string>{"500000", "250000", "0", "300000", "-3"};
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string ref = "D" + std::to_string(i + 3);
+    EXPECT_TRUE(contains(sheet, "<c r=\"" + ref + "\"" + s + "><v>" + values[i] + "</v></c>")) << ref << sheet;
+  }
+  // The rate stays a plain number with all its digits.
+  EXPECT_TRUE(contains(sheet, "<c r=\"B3\"><v>33.333333333333336</v></c>") ||
+              contains(sheet, "<c r=\"B3\"><v>33.33333333333334</v></c>")) << sheet;
+}
+
+INSTANTIATE_TEST_SUITE_P(KurusAndWholeUnits, ExportDecimals, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Kurus" : "WholeUnits"; });
 
 TEST(TableExport, AFailedWriteNamesTheFileForEveryFormat) {
   TempDir dir;
