@@ -5,8 +5,8 @@
 #include <map>
 
 #include "accounting/folders.h"
-#include "common/amounts.h"
 #include "common/format.h"
+#include "common/money.h"
 #include "common/text_helpers.h"
 #include "common/turkish.h"
 #include "data/catalogue.h"
@@ -21,21 +21,22 @@ bool blank(const std::string& s) { return trim(s).empty(); }
 
 std::string dateText(Date d, const SistemDegerleri& v) { return formatDate("dd/mm/yyyy", d, formatSettings(v)); }
 
+// Amounts in a foreign currency are kept to the cent.
 void setForeignAmounts(FisSatiri& l) {
-  l.dBorc = l.dovizKuru > 0 ? l.borc / l.dovizKuru : 0;
-  l.dAlacak = l.dovizKuru > 0 ? l.alacak / l.dovizKuru : 0;
+  l.dBorc = l.dovizKuru > 0 ? roundMoney(l.borc / l.dovizKuru, true) : 0;
+  l.dAlacak = l.dovizKuru > 0 ? roundMoney(l.alacak / l.dovizKuru, true) : 0;
 }
 
 class LineBuilder {
  public:
-  LineBuilder(DovizBulucu& doviz, HazirlananFis& out) : doviz_(doviz), out_(out) {}
-  void add(const std::string& account, bool credit, double amount, const std::string& text) {
+  LineBuilder(DovizBulucu& doviz, HazirlananFis& out, bool kurus1) : doviz_(doviz), out_(out), kurus1_(kurus1) {}
+  void add(const std::string& account, bool credit, long long units, const std::string& text) {
     FisSatiri l;
     l.ulas = l.siraNo = ++n_;
     l.indexBilgi = pad(std::to_string(n_), "0", 5, PadKind::Left);
     l.hesapNo = trim(account);
     l.aciklama = leftChars(text, 50);
-    (credit ? l.alacak : l.borc) = amount;
+    (credit ? l.alacak : l.borc) = fromSubUnits(units, kurus1_);
     tersTarafaAl(l);
     doviz_.apply(l);
     out_.satirlar.push_back(std::move(l));
@@ -44,7 +45,82 @@ class LineBuilder {
  private:
   DovizBulucu& doviz_;
   HazirlananFis& out_;
+  bool kurus1_;
   int n_ = 0;
+};
+
+// The same year's previous row of a year-to-date row, in sub-units.
+struct OncekiSatir {
+  long long dAmortisman = 0, netDegerArtisi = 0;
+};
+
+// The engine works a quarterly or monthly revalued row out for the year to date when the
+// card's last December row before it holds a revalued accumulation of at least one unit
+// (its whole part above 0). The rows of such a card that do so, each with the figures of the
+// same year's previous row (none for the year's first row).
+std::map<long long, OncekiSatir> yilBasindanSatirlar(db::Statement& rows, long long ulasKart, bool kurus1) {
+  std::map<long long, OncekiSatir> out;
+  rows.reset();
+  rows.bind(1, ulasKart);
+  double yilSonuBirikmis = 0;
+  int oncekiYil = 0;
+  OncekiSatir onceki;
+  while (rows.step()) {
+    const Date tarih = rows.getDate(1);
+    if (yilSonuBirikmis >= 1.0 - 1e-9) out[rows.getInt(0)] = tarih.year() == oncekiYil ? onceki : OncekiSatir{};
+    if (tarih.month() == 12) yilSonuBirikmis = rows.getDouble(4);
+    oncekiYil = tarih.year();
+    onceki = {toSubUnits(rows.getDouble(2), kurus1), toSubUnits(rows.getDouble(3), kurus1)};
+  }
+  rows.reset();
+  return out;
+}
+
+class DonemOkuyucu {
+ public:
+  DonemOkuyucu(db::Database& db, const std::string& schema, bool kurus1)
+      : kurus1_(kurus1),
+        card_(db.prepare("SELECT B.UlasKart, A.Amortisman_Donemi, A.Degerlendirilir FROM " + table(schema, "KartAmortisman") +
+                         " B JOIN " + table(schema, "Kart") + " A ON A.Ulas = B.UlasKart WHERE B.Ulas = ?1")),
+        rows_(db.prepare("SELECT Ulas, Tarih, DAmortisman, NetDegerArtisi, DBirikmisAmortisman FROM " +
+                         table(schema, "KartAmortisman") + " WHERE UlasKart = ?1 ORDER BY Tarih, Ulas")) {}
+
+  DonemTutari oku(const Aday& a) {
+    DonemTutari t{toSubUnits(a.dAmortisman, kurus1_), toSubUnits(a.netDegerArtisi, kurus1_),
+                  toSubUnits(a.amortismanTutari, kurus1_)};
+    const auto& ytd = yilBasindan(a.ulas);
+    if (auto it = ytd.find(a.ulas); it != ytd.end()) {
+      t.yilBasindan = true;
+      t.oncekiDAmortisman = it->second.dAmortisman;
+      t.oncekiNetDegerArtisi = it->second.netDegerArtisi;
+    }
+    return t;
+  }
+
+ private:
+  static std::string table(const std::string& schema, const char* name) {
+    return (schema.empty() ? std::string() : db::quoteIdent(schema) + ".") + name;
+  }
+
+  // The year-to-date rows of the row's card (read once per card); none for other cards.
+  const std::map<long long, OncekiSatir>& yilBasindan(long long ulas) {
+    static const std::map<long long, OncekiSatir> none;
+    card_.reset();
+    card_.bind(1, ulas);
+    if (!card_.step()) return none;
+    const long long ulasKart = card_.getInt(0);
+    const long long donem = card_.getInt(1);
+    const bool degerli = card_.getBool(2);
+    card_.reset();
+    if (!degerli || (donem != depreciation::UcAylik && donem != depreciation::Aylik)) return none;
+    auto found = cards_.find(ulasKart);
+    if (found == cards_.end()) found = cards_.emplace(ulasKart, yilBasindanSatirlar(rows_, ulasKart, kurus1_)).first;
+    return found->second;
+  }
+
+  bool kurus1_;
+  db::Statement card_, rows_;
+  std::map<long long, std::map<long long, OncekiSatir>> cards_;
 };
 
 }  // namespace
@@ -91,24 +167,57 @@ void DovizBulucu::apply(FisSatiri& l) {
   setForeignAmounts(l);
 }
 
-HazirlananFis FisSatirlariHazirla(int kind, const std::vector<Aday>& rows, DovizBulucu& doviz, bool kurus1) {
+long long DonemTutari::amortismanFisiTutari() const {
+  return dAmortisman > 0 ? donemDAmortisman() : amortismanTutari;
+}
+
+bool DonemTutari::degerlemeVar() const {
+  return dAmortisman > 0 && (netDegerArtisi > 0 || oncekiNetDegerArtisi > 0);
+}
+
+Result<std::vector<DonemTutari>> DonemTutarlari(db::Database& db, const std::string& schema,
+                                               const std::vector<Aday>& rows, bool kurus1) {
+  try {
+    DonemOkuyucu reader(db, schema, kurus1);
+    std::vector<DonemTutari> out;
+    out.reserve(rows.size());
+    for (const Aday& a : rows) out.push_back(reader.oku(a));
+    return out;
+  } catch (const db::DbError& e) {
+    return Result<std::vector<DonemTutari>>::error(std::string("Amortisman satırları okunamadı: ") + e.what());
+  }
+}
+
+HazirlananFis FisSatirlariHazirla(int kind, const std::vector<Aday>& rows, const std::vector<DonemTutari>& tutarlar,
+                                  DovizBulucu& doviz, bool kurus1) {
   HazirlananFis out;
-  LineBuilder lines(doviz, out);
-  auto r = [kurus1](double v) { return roundAmount(v, kurus1); };
-  for (const Aday& a : rows) {
+  LineBuilder lines(doviz, out, kurus1);
+  for (size_t i = 0; i < rows.size() && i < tutarlar.size(); ++i) {
+    const Aday& a = rows[i];
+    const DonemTutari& t = tutarlar[i];
     const auto& k = a.muhKod;
     if (kind == 1) {
-      if (blank(k[1]) || blank(k[2])) continue;
-      const double amount = r(a.dAmortisman > 0 ? a.dAmortisman : a.amortismanTutari);
+      if (blank(k[1]) || blank(k[2])) {
+        ++out.hesapKoduEksik;
+        continue;
+      }
+      const long long amount = t.amortismanFisiTutari();
       const std::string text = a.adi + " Amortisman Gideri";
       lines.add(k[2], false, amount, text);
       lines.add(k[1], true, amount, text);
     } else {
-      if (blank(k[0]) || blank(k[1]) || blank(k[3]) || a.dAmortisman <= 0 || a.netDegerArtisi <= 0) continue;
-      const double d = r(a.dAmortisman), n = r(a.netDegerArtisi), t = r(a.amortismanTutari);
+      if (!t.degerlemeVar()) {
+        ++out.tutarYok;
+        continue;
+      }
+      if (blank(k[0]) || blank(k[1]) || blank(k[3])) {
+        ++out.hesapKoduEksik;
+        continue;
+      }
+      const long long d = t.donemDAmortisman(), n = t.donemNetDegerArtisi(), normal = t.amortismanTutari;
       const std::string text = a.adi + " Yeniden Değerleme";
-      lines.add(k[0], false, r(n + d - t), text);
-      lines.add(k[1], true, r(d - t), text);
+      lines.add(k[0], false, n + d - normal, text);
+      lines.add(k[1], true, d - normal, text);
       lines.add(k[3], true, n, text);
     }
     out.katilanlar.push_back(a.ulas);
@@ -120,11 +229,12 @@ void AyniHesaplariBirlestir(std::vector<FisSatiri>& lines, bool kurus1) {
   for (size_t i = 0; i < lines.size(); ++i) {
     FisSatiri& l = lines[i];
     const bool debit = l.borc > l.alacak;
-    double sum = l.borc + l.alacak;
+    MoneySum sum(kurus1);
+    sum.add(l.borc + l.alacak);
     for (size_t j = i + 1; j < lines.size();) {
       const FisSatiri& o = lines[j];
       if (o.hesapNo == l.hesapNo && (o.borc > o.alacak) == debit) {
-        sum += o.borc + o.alacak;
+        sum.add(o.borc + o.alacak);
         lines.erase(lines.begin() + static_cast<long>(j));
       } else {
         ++j;
@@ -132,10 +242,42 @@ void AyniHesaplariBirlestir(std::vector<FisSatiri>& lines, bool kurus1) {
     }
     FisSatiri& merged = lines[i];
     merged.aciklama = "Amortisman Gideri";
-    merged.borc = debit ? roundAmount(sum, kurus1) : 0;
-    merged.alacak = debit ? 0 : roundAmount(sum, kurus1);
+    merged.borc = debit ? sum.value() : 0;
+    merged.alacak = debit ? 0 : sum.value();
     setForeignAmounts(merged);
   }
+}
+
+namespace {
+
+std::string eksikKodlar(int kind, int rows) {
+  return std::to_string(rows) + " satırın kartında " +
+         (kind == 1 ? "\"Birikmiş Amort. M.Kodu\" veya \"Amort. Gideri M.Kodu\""
+                    : "\"Aktife Kayıtlı M.Kodu\", \"Birikmiş Amort. M.Kodu\" veya \"Y. Değerleme M.Kodu\"") +
+         " boş";
+}
+
+}  // namespace
+
+bool TurSonucu::eksik() const { return istendi && (!yazildi || hesapKoduEksik > 0); }
+
+std::string eksikTurMesaji(int kind, const TurSonucu& t) {
+  if (!t.eksik() || t.reddedildi || kind < 1 || kind > 2) return {};
+  const std::string name = kKindNames[kind - 1];
+  if (t.yazildi) return name + ": " + eksikKodlar(kind, t.hesapKoduEksik) + "; bu satırlar fişe girmedi.";
+  std::string reasons;
+  auto add = [&reasons](const std::string& r) { reasons += (reasons.empty() ? "" : "; ") + r; };
+  if (t.hesapKoduEksik > 0) add(eksikKodlar(kind, t.hesapKoduEksik));
+  if (t.tutarYok > 0) add(std::to_string(t.tutarYok) + " satırda değer artışı yok");
+  if (t.satir > 0) add(std::to_string(t.satir) + " satırın tutarları toplamı sıfır");
+  if (reasons.empty()) add("fişe girecek satır yok");
+  return name + " yazılmadı: " + reasons + ".";
+}
+
+bool MuhasebelestirmeSonucu::eksikKaldi() const {
+  for (const TurSonucu& t : turler)
+    if (t.eksik()) return true;
+  return false;
 }
 
 namespace {
@@ -182,21 +324,29 @@ class Run {
         ayarlar_(readFisNoAyarlari(year, s.accounting.voucherNumberWidth)),
         doviz_(year, s.parameterDb.get(), s.company.currencyCode, istek.tarih) {}
 
-  void kind(int k, const std::vector<Aday>& rows, MuhasebelestirmeSonucu& out) {
-    HazirlananFis fis = FisSatirlariHazirla(k, rows, doviz_, s_.company.kurus1);
+  void kind(int k, const std::vector<Aday>& rows, const std::vector<DonemTutari>& tutarlar,
+            MuhasebelestirmeSonucu& out) {
+    HazirlananFis fis = FisSatirlariHazirla(k, rows, tutarlar, doviz_, s_.company.kurus1);
     if (istek_.birlestir) AyniHesaplariBirlestir(fis.satirlar, s_.company.kurus1);
-    double sum = 0;
-    for (const auto& l : fis.satirlar) sum += l.borc + l.alacak;
-    if (sum <= 0) return;
+    TurSonucu& tur = out.turler[k - 1];
+    tur.istendi = true;
+    tur.satir = static_cast<int>(fis.katilanlar.size());
+    tur.hesapKoduEksik = fis.hesapKoduEksik;
+    tur.tutarYok = fis.tutarYok;
+    MoneySum sum(s_.company.kurus1);
+    for (const auto& l : fis.satirlar) sum.add(l.borc + l.alacak);
+    if (sum.units() <= 0) return;
     year_.exec("SAVEPOINT fis");
     auto written = write(fis);
     if (!written) {
       year_.exec("ROLLBACK TO fis");
       year_.exec("RELEASE fis");
+      tur.reddedildi = true;
       p_.message(MessageKind::Warning, std::string(kKindNames[k - 1]) + ": " + written.message());
       return;
     }
     year_.exec("RELEASE fis");
+    tur.yazildi = true;
     for (long long u : fis.katilanlar) marks_[u] += (marks_[u].empty() ? "" : ",") + written->fisNo;
     out.fisler.push_back(written.value());
   }
@@ -245,9 +395,11 @@ Result<MuhasebelestirmeSonucu> runLocked(Session& s, Prompter& p, const FisIsteg
     db::Transaction tx(**year);
     const std::vector<Aday> rows = stillAsChosen(**year, chosen);
     out.atlanan = static_cast<int>(chosen.size() - rows.size());
+    const auto tutarlar = DonemTutarlari(**year, "dem", rows, s.company.kurus1);
+    if (!tutarlar) return refuse(p, MessageKind::Error, tutarlar.message() + "\rHiçbir fiş yazılmadı.");
     Run run(s, p, istek, **year);
-    if (istek.amortismanFisi) run.kind(1, rows, out);
-    if (istek.degerlemeFisi) run.kind(2, rows, out);
+    if (istek.amortismanFisi) run.kind(1, rows, *tutarlar, out);
+    if (istek.degerlemeFisi) run.kind(2, rows, *tutarlar, out);
     if (out.fisler.empty()) return out;
     if (Status m = run.mark(); !m) return refuse(p, MessageKind::Error, m.message() + "\rHiçbir fiş yazılmadı.");
     tx.commit();
@@ -277,12 +429,48 @@ Result<MuhasebelestirmeSonucu> Muhasebelestir(Session& s, locks::RecordLocks& lo
     const bool timeOut = guard.status().message() == locks::kTimeOutText;
     return R(refuse(p, MessageKind::Warning, timeOut ? kLockTimeOut : guard.status().message()));
   }
-  return runLocked(s, p, istek, *folder, secili);
+  auto done = runLocked(s, p, istek, *folder, secili);
+  if (done)
+    for (int k = 1; k <= 2; ++k)
+      if (const std::string why = eksikTurMesaji(k, done->turler[k - 1]); !why.empty())
+        p.message(MessageKind::Warning, why);
+  return done;
 }
+
+std::string onayliSatirMesaji(Date approval, char dateSeparator, int rows) {
+  return onayTarihiMesaji(approval, dateSeparator) + "\r" + std::to_string(rows) +
+         " seçili satır (satır ya da fiş tarihiyle) onaylanmış döneme ait; hiçbir fiş işareti silinmedi.";
+}
+
+namespace {
+
+// Chosen rows of a closed period: dated on or before the approval date, or marked with a
+// voucher dated so.
+int kapaliDonemSatirlari(db::Database& company, Date approval, const std::vector<long long>& keys) {
+  if (approval.isNull()) return 0;
+  auto st = company.prepare(
+      "SELECT 1 FROM KartAmortisman WHERE Ulas = ?1 AND (Tarih <= ?2 OR (MuhFisTarih IS NOT NULL AND "
+      "MuhFisTarih <= ?2))");
+  int closed = 0;
+  for (long long u : keys) {
+    st.reset();
+    st.bind(1, u).bind(2, approval);
+    if (st.step()) ++closed;
+  }
+  return closed;
+}
+
+}  // namespace
 
 Result<int> FisIptal(Session& s, Prompter& p, int yil, const std::vector<long long>& secili) {
   using R = Result<int>;
   if (!s.hasRight(kRightCancelMarks)) return R(refuse(p, MessageKind::Error, kNoRight));
+  try {
+    if (const int closed = kapaliDonemSatirlari(*s.companyDb, s.company.approvalDate, secili); closed > 0)
+      return R(refuse(p, MessageKind::Error, onayliSatirMesaji(s.company.approvalDate, s.values.dateSeparator, closed)));
+  } catch (const db::DbError& e) {
+    return R(refuse(p, MessageKind::Error, std::string("Fiş işaretleri okunamadı: ") + e.what()));
+  }
   if (p.confirm(MessageKind::Confirmation,
                 "Seçiminiz Sonucu, Seçtiğiniz Muhasebeleşmiş İşlemlerin Bilgileri İptal Edilecektir.\r"
                 "Muhasebeleştirme İptalini Onaylıyor musunuz?") != Answer::Yes)

@@ -2,6 +2,12 @@
 // rows booked as vouchers into the linked accounting year, and the rows marked with the
 // voucher numbers and date.
 //
+// Each row books its own period. A quarterly or monthly revalued row after the asset's first
+// year holds DAmortisman and NetDegerArtisi for the year to date (the engine works them out
+// on a revalued year-end accumulation), so what it books is the difference from the same
+// year's previous row of its card: over a year the vouchers book the year's figures once.
+// Every amount is rounded to the company's sub-unit and summed in whole sub-units.
+//
 // One run takes lock slot 1, opens the year database with the company database attached and
 // writes every voucher and every mark in one transaction (BEGIN IMMEDIATE): a failure leaves
 // neither a voucher nor a mark, and is told. Inside it each chosen row is read again and
@@ -9,6 +15,7 @@
 // row once. A row is marked only with the vouchers it went into.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,18 +59,43 @@ class DovizBulucu {
   Date date_;
 };
 
+// The figures of one ledger row in sub-units: as stored (rounded), and for a year-to-date row
+// those of the same year's previous row of its card, whose difference is the row's period.
+struct DonemTutari {
+  long long dAmortisman = 0, netDegerArtisi = 0, amortismanTutari = 0;
+  long long oncekiDAmortisman = 0, oncekiNetDegerArtisi = 0;
+  bool yilBasindan = false;  // DAmortisman and NetDegerArtisi are for the year to date
+
+  long long donemDAmortisman() const { return dAmortisman - oncekiDAmortisman; }
+  long long donemNetDegerArtisi() const { return netDegerArtisi - oncekiNetDegerArtisi; }
+  // Kind 1: the period's DAmortisman when the row has one, else AmortismanTutari.
+  long long amortismanFisiTutari() const;
+  // Kind 2 takes the row when it carries a revaluation: DAmortisman above 0 and a value
+  // increase, or (year to date) an increase booked earlier in the year that it takes back.
+  bool degerlemeVar() const;
+};
+
+// The figures of each row, in the order given, from the cards and ledgers of `schema` (a
+// schema attached to `db`; empty for its own tables). A row no longer stored keeps its own
+// figures. A failing read gives its message.
+Result<std::vector<DonemTutari>> DonemTutarlari(db::Database& db, const std::string& schema,
+                                               const std::vector<Aday>& rows, bool kurus1);
+
 struct HazirlananFis {
   std::vector<FisSatiri> satirlar;
   std::vector<long long> katilanlar;  // ledger rows that gave lines
+  int hesapKoduEksik = 0;             // rows left out: the card lacks an account code the kind needs
+  int tutarYok = 0;                   // rows left out: nothing of the kind to book (kind 2, judged first)
 };
 
-// FisSatirlariHazirla: the lines of one kind from the chosen rows in their order; amounts
-// rounded with the company rounding (lines built from rounded amounts, so they balance); a
-// negative amount goes to the other side.
-HazirlananFis FisSatirlariHazirla(int kind, const std::vector<Aday>& rows, DovizBulucu& doviz, bool kurus1);
+// FisSatirlariHazirla: the lines of one kind from the chosen rows in their order (`tutarlar`
+// in the same order), each amount rounded to the sub-unit and the lines of a row worked out
+// in whole sub-units, so they balance; a negative amount goes to the other side.
+HazirlananFis FisSatirlariHazirla(int kind, const std::vector<Aday>& rows, const std::vector<DonemTutari>& tutarlar,
+                                  DovizBulucu& doviz, bool kurus1);
 
-// AyniHesaplariBirlestir: lines of one account on one side become one line of the exact sum
-// with the text "Amortisman Gideri".
+// AyniHesaplariBirlestir: lines of one account on one side become one line of the sum of
+// their amounts in whole sub-units, with the text "Amortisman Gideri".
 void AyniHesaplariBirlestir(std::vector<FisSatiri>& lines, bool kurus1);
 
 struct FisIstegi {
@@ -75,23 +107,52 @@ struct FisIstegi {
   int yil = 0;                    // the accounting year (spYil)
 };
 
+// What became of one requested kind.
+struct TurSonucu {
+  bool istendi = false;
+  bool yazildi = false;
+  bool reddedildi = false;        // the write was refused (and told)
+  int satir = 0;                  // rows that gave lines
+  int hesapKoduEksik = 0;         // rows with something to book whose card lacks an account code
+  int tutarYok = 0;
+
+  // Requested, and it wrote nothing or left rows out for want of account codes.
+  bool eksik() const;
+};
+
+// What an incomplete kind left undone: "Değerleme İşlemi Fişi yazılmadı: 3 satırın kartında
+// ... boş; 2 satırda değer artışı yok.", or for a written voucher the rows it left out for
+// want of account codes. Empty when the kind is complete, or was refused (told already).
+std::string eksikTurMesaji(int kind, const TurSonucu& tur);
+
 struct MuhasebelestirmeSonucu {
   bool vazgecildi = false;        // the user answered No to the question
   std::vector<YazilanFis> fisler;
   int isaretlenen = 0;            // ledger rows marked
   int atlanan = 0;                // chosen rows another run had changed meanwhile
+  std::array<TurSonucu, 2> turler;  // kind 1, kind 2
+
+  // A requested kind is incomplete (TurSonucu::eksik).
+  bool eksikKaldi() const;
 };
 
 // "&Tamam": checks (right 760, date, selection, approval date, depreciation year, the date
 // within `yil`), the question, then the run described above. `secili` holds the chosen rows
 // as they were shown. Every refusal and failure is told through the prompter (and returned);
-// a refused kind is rolled back alone and the other kind is still made.
+// a refused kind is rolled back alone and the other kind is still made. A requested kind
+// left incomplete is told with its reason (eksikTurMesaji).
 Result<MuhasebelestirmeSonucu> Muhasebelestir(Session& session, locks::RecordLocks& locks,
                                               Prompter& prompter, const FisIstegi& istek,
                                               const std::vector<Aday>& secili);
 
-// "&Fiş İptal": right 765, the question, the year folder, then blank marks on the chosen
-// rows in one transaction. The vouchers stay in the accounting program. Rows cleared.
+// The refusal of "&Fiş İptal" for rows of a closed period.
+std::string onayliSatirMesaji(Date approval, char dateSeparator, int rows);
+
+// "&Fiş İptal": right 765; rows dated on or before the company's approval date, or marked
+// with a voucher dated so, belong to a closed period and keep their marks (the trail of its
+// vouchers): with any such row nothing is cleared. Then the question, the year folder, and
+// blank marks on the chosen rows in one transaction. The vouchers stay in the accounting
+// program. Rows cleared.
 Result<int> FisIptal(Session& session, Prompter& prompter, int yil, const std::vector<long long>& secili);
 
 }  // namespace orv::accounting

@@ -1,10 +1,9 @@
 // Voucher search and preview over FisTop and FisAlt of an accounting year.
 #include "accounting/voucher_search.h"
 
-#include <cmath>
-
 #include "accounting/accounts.h"
 #include "accounting/numbering.h"
+#include "common/money.h"
 #include "common/text_helpers.h"
 #include "common/turkish.h"
 
@@ -107,7 +106,9 @@ std::string fisTuruUzun(const std::string& type) {
   return s == "-" ? s : s + " Fişi";
 }
 
-bool FisOzeti::dengesiz() const { return std::fabs(toplamBorc - toplamAlacak) > 0.004; }
+// Totals are compared on the kuruş: a header written with float noise (6047232.869999998
+// against 6047232.870000005) balances. A company without kuruş has whole totals.
+bool FisOzeti::dengesiz() const { return toSubUnits(toplamBorc, true) != toSubUnits(toplamAlacak, true); }
 
 std::string siraBasligi(FisSirasi order) {
   switch (order) {
@@ -194,8 +195,9 @@ FisSorgusu fisSorgusu(const FisKriterleri& k) {
     }
     c.add("(FIS_CINSI IN (" + in + "))", values);
   }
-  if (k.tutarDurumu == TutarDurumu::Esit) c.add("(TOPLAM_BORC = TOPLAM_ALACAK)", {});
-  if (k.tutarDurumu == TutarDurumu::Farkli) c.add("(TOPLAM_BORC <> TOPLAM_ALACAK)", {});
+  // Compared on the kuruş, as FisOzeti::dengesiz.
+  if (k.tutarDurumu == TutarDurumu::Esit) c.add("(ROUND(TOPLAM_BORC, 2) = ROUND(TOPLAM_ALACAK, 2))", {});
+  if (k.tutarDurumu == TutarDurumu::Farkli) c.add("(ROUND(TOPLAM_BORC, 2) <> ROUND(TOPLAM_ALACAK, 2))", {});
   c.range("FISNO", k.fisNoA, k.fisNoB, !k.fisNoA.empty(), !k.fisNoB.empty());
   c.numbers("YEVMIYENO", k.yevmiyeA, k.yevmiyeB);
   c.range("TARIH", k.tarihA, k.tarihB, !k.tarihA.isNull(), !k.tarihB.isNull());
@@ -236,6 +238,7 @@ Result<FisOnizlemesi> FisOnizleme(db::Database& year, long long ulas, double kdv
   if (header->empty()) return R::error("Fiş bulunamadı.");
   FisOnizlemesi p;
   p.baslik = header->front();
+  MoneySum borc(true), alacak(true);
   try {
     auto st = year.prepare(
         "SELECT A.SiraNo, A.Link, A.Hesap_No, A.Aciklama, A.Miktar, A.Doviz, A.DovizKuru, A.OzelKod, A.MasrafKodu, "
@@ -263,15 +266,18 @@ Result<FisOnizlemesi> FisOnizleme(db::Database& year, long long ulas, double kdv
       (credit ? l.dAlacak : l.dBorc) = st.getDouble(12);
       l.hesapAdi = st.getText(13);
       l.hesapVar = st.getBool(14);
-      p.toplamBorc += l.borc;
-      p.toplamAlacak += l.alacak;
+      borc.add(l.borc);
+      alacak.add(l.alacak);
       p.satirlar.push_back(std::move(l));
     }
   } catch (const db::DbError& e) {
     return R::error(std::string("Fiş satırları okunamadı: ") + e.what());
   }
-  if (p.toplamBorc > p.toplamAlacak) p.bakiyeBorc = p.toplamBorc - p.toplamAlacak;
-  else p.bakiyeAlacak = p.toplamAlacak - p.toplamBorc;
+  p.toplamBorc = borc.value();
+  p.toplamAlacak = alacak.value();
+  const long long difference = borc.units() - alacak.units();
+  if (difference > 0) p.bakiyeBorc = fromSubUnits(difference, true);
+  else p.bakiyeAlacak = fromSubUnits(-difference, true);
   return p;
 }
 

@@ -2,11 +2,11 @@
 #include "accounting/voucher_writer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "common/format.h"
+#include "common/money.h"
 #include "common/text_helpers.h"
 #include "common/turkish.h"
 #include "data/catalogue.h"
@@ -20,7 +20,6 @@ std::string addToColumn(const std::string& column, int param) {
 }
 
 constexpr const char* kCancelled = "\rKayıt Etme İşlemi İptal Edildi";
-constexpr double kBalanceTolerance = 0.005;
 
 Status checkAccounts(db::Database& year, const std::vector<FisSatiri>& lines) {
   auto st = year.prepare("SELECT AltKontrol FROM HESAP WHERE Hesap_No = ?1");
@@ -33,21 +32,32 @@ Status checkAccounts(db::Database& year, const std::vector<FisSatiri>& lines) {
   return Status::ok();
 }
 
+// Every amount of a line on the sub-unit: the local ones on the company's, the foreign ones
+// on the cent.
+void roundLine(FisSatiri& l, bool kurus1) {
+  l.borc = roundMoney(l.borc, kurus1);
+  l.alacak = roundMoney(l.alacak, kurus1);
+  l.dBorc = roundMoney(l.dBorc, true);
+  l.dAlacak = roundMoney(l.dAlacak, true);
+}
+
+// The header totals: sums of the lines in whole sub-units.
 struct Totals {
-  double borc = 0, alacak = 0;
+  MoneySum borc, alacak;
+  explicit Totals(bool kurus1) : borc(kurus1), alacak(kurus1) {}
 };
 
-Totals totalsOf(const std::vector<FisSatiri>& lines) {
-  Totals t;
-  for (const auto& l : lines) (l.alacakSatiri() ? t.alacak : t.borc) += l.tutar();
+Totals totalsOf(const std::vector<FisSatiri>& lines, bool kurus1) {
+  Totals t(kurus1);
+  for (const auto& l : lines) (l.alacakSatiri() ? t.alacak : t.borc).add(l.tutar());
   return t;
 }
 
 Status checkBalance(const Totals& t) {
-  if (std::fabs(t.borc - t.alacak) < kBalanceTolerance) return Status::ok();
+  if (t.borc.units() == t.alacak.units()) return Status::ok();
   const FormatSettings fs;
-  return Status::error("Fişin borç toplamı (" + formatFloat("#,##0.00", t.borc, fs) +
-                       ") alacak toplamını (" + formatFloat("#,##0.00", t.alacak, fs) +
+  return Status::error("Fişin borç toplamı (" + formatFloat("#,##0.00", t.borc.value(), fs) +
+                       ") alacak toplamını (" + formatFloat("#,##0.00", t.alacak.value(), fs) +
                        ") tutmuyor." + kCancelled);
 }
 
@@ -177,9 +187,12 @@ Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar, c
   using R = Result<YazilanFis>;
   std::erase_if(lines, [](const FisSatiri& l) { return trim(l.hesapNo).empty(); });
   if (lines.empty()) return R::error("Fişte hesap kodu olan satır yok." + std::string(kCancelled));
-  for (auto& l : lines) tersTarafaAl(l);
+  for (auto& l : lines) {
+    tersTarafaAl(l);
+    roundLine(l, header.kurus1);
+  }
   if (Status s = checkAccounts(year, lines); !s) return s;
-  const Totals totals = totalsOf(lines);
+  const Totals totals = totalsOf(lines, header.kurus1);
   if (Status s = checkBalance(totals); !s) return s;
   if (Status s = checkHeaderWidths(header); !s) return s;
   sortLines(lines, header.kurus1);
@@ -192,8 +205,8 @@ Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar, c
   auto key = headerKey(year, prompter);
   if (!key) return key.status();
   fis.ulas = key.value();
-  fis.borc = totals.borc;
-  fis.alacak = totals.alacak;
+  fis.borc = totals.borc.value();
+  fis.alacak = totals.alacak.value();
   fis.satirSayisi = static_cast<int>(lines.size());
   insertHeader(year, fis, header);
   const int month = header.tarih.month();

@@ -47,7 +47,7 @@ struct FisBasligi {
   Date tarih;
   std::string aciklama1, aciklama2;
   std::string kullanici;        // user name
-  bool kurus1 = true;           // amounts with two decimals (sort key picture)
+  bool kurus1 = true;           // amounts kept to the kuruş (else whole units)
 };
 
 struct YazilanFis {
@@ -64,8 +64,10 @@ std::string hesapYokMesaji(const std::string& account);
 std::string ustHesapMesaji(const std::string& account);
 std::string sayacYokSorusu(const std::string& counter);
 
-// MuhasebeFisiYaz: lines with a blank account are dropped; the rest are checked, sorted
-// (debit lines first, then by account and amount), numbered from `firstTry` on and written.
+// MuhasebeFisiYaz: lines with a blank account are dropped; the rest are rounded to the
+// sub-unit (`header.kurus1`; foreign amounts to the cent), checked, sorted (debit lines first,
+// then by account and amount), numbered from `firstTry` on and written. The header totals are
+// the sums of the lines in whole sub-units, and a voucher balances when they are equal.
 Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar,
                                    const std::string& firstTry, std::vector<FisSatiri> lines,
                                    const FisBasligi& header, Prompter& prompter);

@@ -59,11 +59,13 @@ class CliVoucher : public ::testing::Test {
     return path;
   }
 
-  // Cards with the four account codes, each with a ledger row at 31.12.2025.
-  void addCards(int count, double dAmortisman, double netDegerArtisi, double amortismanTutari) {
+  // Cards with the four account codes (the last `uncoded` without any), each with a ledger
+  // row at 31.12.2025.
+  void addCards(int count, double dAmortisman, double netDegerArtisi, double amortismanTutari, int uncoded = 0) {
     std::string csv = "Bolum,SabitKiymet,Adi,MuhKod1,MuhKod2,MuhKod3,MuhKod4\n";
     for (int i = 0; i < count; ++i)
-      csv += "01," + std::to_string(100 + i) + ",Torna,2530101,2570101,7700101,5220101\n";
+      csv += "01," + std::to_string(100 + i) +
+             (i < count - uncoded ? ",Torna,2530101,2570101,7700101,5220101\n" : ",Torna,,,,\n");
     const auto imported = cli({"asset", "import", "--company", "ACME", write("cards.csv", csv)});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     auto company = db::Database::open(root_.companyFolder("ACME"));
@@ -211,6 +213,48 @@ TEST_F(CliVoucher, AnAccountIsAddedWithItsMissingParentAndABadCodeIsRefused) {
   const auto again = cli({"accounting", "account", "add", "--company", "ACME", "2530201", "--name", "Yine"});
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_NE(again.err.find("Girdiğiniz Hesap Kodu Önceden Oluşturulmuştur!"), std::string::npos);
+}
+
+TEST_F(CliVoucher, AnEmptyAccountCodeIsRefusedAndAddsNothing) {
+  const std::string year = installation() + "/MUH/2025";
+  const std::string before = query(year, "SELECT COUNT(*) FROM HESAP");
+  for (const char* code : {"", " . . "}) {
+    const auto add = cli({"accounting", "account", "add", "--company", "ACME", code, "--name", "Boş"});
+    EXPECT_EQ(add.exitCode, 1) << add.out;
+    EXPECT_NE(add.err.find("Hesap Kodu Boş Bırakılamaz!"), std::string::npos) << add.err;
+    EXPECT_EQ(add.out, "");
+  }
+  EXPECT_EQ(query(year, "SELECT COUNT(*) FROM HESAP"), before);
+}
+
+TEST_F(CliVoucher, GenerateFailsNamingWhatARequestedKindLeftUndone) {
+  addCards(3, 1000, 0, 800, /*uncoded=*/2);
+  const auto run = cli({"voucher", "generate", "--company", "ACME", "--date", "2025-12-31"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(lines(run.out).front(), "Fiş No 000001, Yevmiye No 2, Borç 1000, Alacak 1000");
+  EXPECT_NE(run.err.find("Amortisman Hesabı Fişi: 2 satırın kartında"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Değerleme İşlemi Fişi yazılmadı: 3 satırda değer artışı yok."), std::string::npos)
+      << run.err;
+  EXPECT_EQ(query(root_.companyFolder("ACME"), "SELECT COUNT(*) FROM KartAmortisman WHERE MuhFisNo IS NULL"), "2\n");
+
+  const auto none = cli({"voucher", "generate", "--company", "ACME", "--date", "2025-12-31", "--kind", "1"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("Amortisman Hesabı Fişi yazılmadı: 2 satırın kartında"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("Hiçbir fiş yazılmadı."), std::string::npos) << none.err;
+}
+
+TEST_F(CliVoucher, CancelRefusesRowsOfTheApprovedPeriodAndKeepsTheirMarks) {
+  addCards(1, 1000, 500, 800);
+  ASSERT_EQ(cli({"voucher", "generate", "--company", "ACME", "--date", "2025-12-31"}).exitCode, 0);
+  {
+    auto rootDb = db::Database::open(root_.root(), db::Database::Mode::MustExist);
+    (*rootDb)->exec("UPDATE FIRMA SET OnayTarihi = '2025-12-31' WHERE Adi = 'ACME'");
+  }
+  const auto cancel = cli({"voucher", "cancel", "--company", "ACME"});
+  EXPECT_EQ(cancel.exitCode, 1);
+  EXPECT_NE(cancel.err.find("Tarihi ve Öncesi İçin İşlem Yapamazsınız!"), std::string::npos) << cancel.err;
+  EXPECT_NE(cancel.err.find("hiçbir fiş işareti silinmedi"), std::string::npos) << cancel.err;
+  EXPECT_EQ(query(root_.companyFolder("ACME"), "SELECT MuhFisNo FROM KartAmortisman"), "000001,000002\n");
 }
 
 TEST_F(CliVoucher, TwoProcessesAddingTheSameAccountLeaveOneAccountAndOneWinner) {

@@ -252,6 +252,100 @@ TEST_F(Generation, CancellingRemovesTheMarksAndKeepsTheVouchers) {
   EXPECT_TRUE(prompter.told(kNoRight));
 }
 
+TEST_F(Generation, HeaderTotalsAreTheSumsOfTheLinesInWholeKurus) {
+  // Ten lines of 0.10 on each side: a running sum of doubles gives 0.9999999999999999.
+  for (int i = 0; i < 10; ++i) acc.addRow(s, std::to_string(100 + i), 0.1, 0, 0);
+  FisIstegi istek;
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  istek.yil = 2025;
+  istek.degerlemeFisi = false;
+  auto result = generate(istek, candidates());
+  ASSERT_TRUE(result) << result.message();
+  ASSERT_EQ(result->fisler.size(), 1u);
+  EXPECT_EQ(result->fisler[0].borc, 1.0);
+  auto year = acc.year();
+  EXPECT_EQ(number(*year, "SELECT Toplam_Borc FROM FisTop"), 1.0);
+  EXPECT_EQ(number(*year, "SELECT Toplam_Alacak FROM FisTop"), 1.0);
+}
+
+TEST_F(Generation, WithoutKurusEveryLineIsRoundedHalfAwayFromZeroToWholeUnits) {
+  s.company.kurus1 = false;
+  acc.addRow(s, "100", 100.5, 0, 0);
+  acc.addRow(s, "200", 200.4, 0, 0);
+  FisIstegi istek;
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  istek.yil = 2025;
+  istek.degerlemeFisi = false;
+  auto result = generate(istek, candidates());
+  ASSERT_TRUE(result) << result.message();
+  ASSERT_EQ(result->fisler.size(), 1u);
+  EXPECT_EQ(result->fisler[0].borc, 301);  // 101 + 200
+  EXPECT_EQ(text(*acc.year(), "SELECT GROUP_CONCAT(FisTutari, ' ') FROM (SELECT FisTutari FROM FisAlt "
+                              "WHERE B_A = '0' ORDER BY FisTutari)"),
+            "101.0 200.0");
+}
+
+TEST_F(Generation, ARequestedKindLeftIncompleteIsToldWithItsReason) {
+  const long long coded = acc.addRow(s, "100", 1000, 0, 800);
+  acc.addRow(s, "200", 500, 0, 400, Date::fromYMD(2025, 12, 31), {"", "", "", ""});
+  acc.addRow(s, "300", 700, 300, 600, Date::fromYMD(2025, 12, 31), {"2530101", "", "7700101", ""});
+  auto result = generate();
+  ASSERT_TRUE(result) << result.message();
+  ASSERT_EQ(result->fisler.size(), 1u);
+  EXPECT_EQ(mark(coded), "000001");
+  const TurSonucu& depreciation = result->turler[0];
+  const TurSonucu& revaluation = result->turler[1];
+  EXPECT_TRUE(depreciation.yazildi);
+  EXPECT_EQ(depreciation.hesapKoduEksik, 2);
+  EXPECT_FALSE(revaluation.yazildi);
+  EXPECT_EQ(revaluation.hesapKoduEksik, 1);  // the one row with a value increase
+  EXPECT_EQ(revaluation.tutarYok, 2);
+  EXPECT_TRUE(result->eksikKaldi());
+  EXPECT_TRUE(prompter.told("Amortisman Hesabı Fişi: 2 satırın kartında \"Birikmiş Amort. M.Kodu\" veya "
+                            "\"Amort. Gideri M.Kodu\" boş; bu satırlar fişe girmedi."));
+  EXPECT_TRUE(prompter.told("Değerleme İşlemi Fişi yazılmadı: 1 satırın kartında \"Aktife Kayıtlı M.Kodu\", "
+                            "\"Birikmiş Amort. M.Kodu\" veya \"Y. Değerleme M.Kodu\" boş; 2 satırda değer artışı yok."));
+}
+
+TEST_F(Generation, AKindWithEverythingBookedIsComplete) {
+  acc.addRow(s, "100", 1000, 500, 800);
+  auto result = generate();
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_FALSE(result->eksikKaldi());
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(Generation, CancellingRefusesRowsOfTheApprovedPeriodAndClearsNothing) {
+  const long long spring = acc.addRow(s, "100", 1000, 0, 800, Date::fromYMD(2025, 3, 31));
+  const long long winter = acc.addRow(s, "200", 500, 0, 400);
+  const long long early = acc.addRow(s, "300", 300, 0, 200);
+  FisIstegi istek;
+  istek.yil = 2025;
+  istek.degerlemeFisi = false;
+  istek.tarih = Date::fromYMD(2025, 5, 31);  // a voucher of the period that gets approved
+  ASSERT_TRUE(generate(istek, {candidates()[2]}));
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  ASSERT_TRUE(generate(istek, {candidates()[0], candidates()[1]}));
+  s.company.approvalDate = Date::fromYMD(2025, 6, 30);
+  struct Case {
+    std::vector<long long> rows;
+    int closed;
+  };
+  for (const Case& c : {Case{{spring}, 1}, Case{{early}, 1}, Case{{winter, spring, early}, 2}}) {
+    prompter = test::RecordingPrompter();
+    auto cleared = FisIptal(s, prompter, 2025, c.rows);
+    EXPECT_FALSE(cleared);
+    EXPECT_EQ(cleared.message(), onayliSatirMesaji(s.company.approvalDate, s.values.dateSeparator, c.closed));
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(mark(spring), "000002");
+    EXPECT_EQ(mark(winter), "000002");
+    EXPECT_EQ(mark(early), "000001");
+  }
+  auto cleared = FisIptal(s, prompter, 2025, {winter});
+  ASSERT_TRUE(cleared) << cleared.message();
+  EXPECT_EQ(mark(winter), "");
+}
+
 TEST_F(Generation, CandidateCriteriaAreValuesNeverSql) {
   acc.addRow(s, "100", 1000, 0, 0);
   acc.addRow(s, "200", 1000, 0, 0, Date::fromYMD(2024, 12, 31));  // another year

@@ -92,6 +92,22 @@ TEST_F(VoucherSearch, RangesTypesAndAmountsCombine) {
   EXPECT_EQ(numbers(k), std::vector<std::string>{second});
 }
 
+TEST_F(VoucherSearch, DebitAndCreditAreComparedOnTheKurus) {
+  // Totals written as running sums of doubles: equal to the kuruş, apart by a kuruş.
+  year->exec("INSERT INTO FisTop (Ulas, Fis_Cinsi, FisNo, Toplam_Borc, Toplam_Alacak) VALUES "
+             "(901, 'D', 'G1', 6047232.869999998, 6047232.870000005), (902, 'D', 'G2', 10.004, 10.006)");
+  FisKriterleri k;
+  k.fisNoA = "G1";
+  k.fisNoB = "G2";
+  k.tutarDurumu = TutarDurumu::Esit;
+  EXPECT_EQ(numbers(k), std::vector<std::string>{"G1"});
+  k.tutarDurumu = TutarDurumu::Farkli;
+  EXPECT_EQ(numbers(k), std::vector<std::string>{"G2"});
+  auto found = FisAra(*year, FisKriterleri{});
+  ASSERT_TRUE(found);
+  for (const auto& f : *found) EXPECT_EQ(f.dengesiz(), f.fisNo == "G2") << f.fisNo;
+}
+
 TEST_F(VoucherSearch, TypedTextIsBoundNeverPartOfTheQuery) {
   FisKriterleri k;
   k.fisNoA = "0' OR '1'='1";

@@ -262,9 +262,12 @@ void TFrmMuhasebeEntegre::runQuery(bool withCriteria) {
   if (withCriteria) k = criteria();
   k.yil = spYil_->value();
   auto rows = AdaylariGetir(*session_.companyDb, k);
-  queryError_->setVisible(!rows);
-  queryError_->setText(rows ? QString() : q(rows.message()));
-  model_->setRows(rows ? std::move(rows).value() : std::vector<Aday>{});
+  auto figures = rows ? DonemTutarlari(*session_.companyDb, "", *rows, session_.company.kurus1)
+                      : Result<std::vector<DonemTutari>>::error(rows.message());
+  queryError_->setVisible(!figures);
+  queryError_->setText(figures ? QString() : q(figures.message()));
+  if (!figures) model_->setRows({}, {});
+  else model_->setRows(std::move(rows).value(), std::move(figures).value());
 }
 
 void TFrmMuhasebeEntegre::temizle() {
@@ -323,7 +326,7 @@ void TFrmMuhasebeEntegre::fisIptal() {
 
 void TFrmMuhasebeEntegre::showTotals() {
   const FormatSettings fs = formatSettings(session_.values);
-  const auto& t = model_->totals();
+  const auto t = model_->totals();
   lb1_->setText(q(formatFloat(session_.formats.amount, t.dAmortisman, fs)));
   lb2_->setText(q(formatFloat(session_.formats.amount, t.netDegerArtisi, fs)));
   lb3_->setText(q(formatFloat(session_.formats.amount, t.amortismanTutari, fs)));

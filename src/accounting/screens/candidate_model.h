@@ -1,6 +1,7 @@
 // The candidate rows of voucher generation for the grid Dbgr1, with the selection: selected
 // rows are painted lime with blue text, the asset code through the asset code mask and the
-// amounts through the company amount format.
+// amounts through the company amount format. The amounts shown and totalled are what each
+// row books (its own period, on the sub-unit), so the totals are what the vouchers take.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "accounting/candidates.h"
+#include "accounting/generation.h"
 #include "data/session.h"
 
 class CandidateModel : public QAbstractTableModel {
@@ -16,7 +18,8 @@ class CandidateModel : public QAbstractTableModel {
  public:
   explicit CandidateModel(const orv::Session& session, QObject* parent = nullptr);
 
-  void setRows(std::vector<orv::accounting::Aday> rows);  // clears the selection
+  // Rows with their figures in the same order; clears the selection.
+  void setRows(std::vector<orv::accounting::Aday> rows, std::vector<orv::accounting::DonemTutari> figures);
   const std::vector<orv::accounting::Aday>& rows() const { return rows_; }
 
   // Adds or removes one row; a row that may not be selected is not added.
@@ -28,10 +31,11 @@ class CandidateModel : public QAbstractTableModel {
   std::vector<orv::accounting::Aday> selectedRows() const;  // in grid order
   int selectedCount() const { return static_cast<int>(selected_.size()); }
 
+  // Sums of the selected rows' period figures, taken in whole sub-units.
   struct Totals {
     double dAmortisman = 0, netDegerArtisi = 0, amortismanTutari = 0;
   };
-  const Totals& totals() const { return totals_; }
+  Totals totals() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,6 +49,7 @@ class CandidateModel : public QAbstractTableModel {
   void changed(int row, int sign);
   const orv::Session& session_;
   std::vector<orv::accounting::Aday> rows_;
+  std::vector<orv::accounting::DonemTutari> figures_;
   std::set<long long> selected_;
-  Totals totals_;
+  long long units_[3] = {0, 0, 0};
 };

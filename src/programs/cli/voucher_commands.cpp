@@ -104,7 +104,8 @@ int runGenerate(Context& ctx) {
     ctx.out << done->atlanan << " satır bu arada başka bir işlemde değiştiği için atlandı.\n";
   if (done->fisler.empty()) return reportFailure(ctx, Status::error("Hiçbir fiş yazılmadı."));
   ctx.out << done->isaretlenen << " satır işaretlendi.\n";
-  return 0;
+  // A requested kind left incomplete was told with its reason on stderr.
+  return done->eksikKaldi() ? 1 : 0;
 }
 
 int runCancel(Context& ctx) {

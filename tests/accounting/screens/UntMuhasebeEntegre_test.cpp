@@ -88,6 +88,54 @@ class TestTFrmMuhasebeEntegre : public QObject {
     QCOMPARE(count(*acc_->year(), "SELECT COUNT(*) FROM FisTop"), 2LL);
   }
 
+  void theAmountsAndTotalsAreWhatTheVouchersBook() {
+    // A revalued quarterly card after its first year: its rows hold the year to date, and a
+    // row books the difference from the year's previous row.
+    acc_->addRow(session_, "500", 2000, 0, 2000, Date::fromYMD(2024, 12, 31));
+    acc_->addRow(session_, "500", 525, 400, 500, Date::fromYMD(2025, 3, 31));
+    acc_->addRow(session_, "500", 1050, 400, 500, Date::fromYMD(2025, 6, 30));
+    session_.companyDb->exec("UPDATE Kart SET Amortisman_Donemi = 1, Degerlendirilir = 1 WHERE SabitKiymet = '500'");
+    session_.companyDb->exec("UPDATE KartAmortisman SET DBirikmisAmortisman = 2000 WHERE Tarih = '2024-12-31'");
+    TFrmMuhasebeEntegre screen(session_, nullptr, &prompter_);
+    QCOMPARE(screen.model()->rowCount(), 4);
+    auto cell = [&](int row, int column) {
+      return screen.model()->data(screen.model()->index(row, column), Qt::DisplayRole).toString().trimmed();
+    };
+    QCOMPARE(cell(3, 4), QString("525.00"));
+    QCOMPARE(cell(3, 5), QString(""));  // no increase since March
+    screen.tumu();
+    QCOMPARE(screen.totalsText(), QString("2,300.50 / 900.00 / 2,000.00"));
+    screen.show();
+    screenshot(screen, "TFrmMuhasebeEntegre_donem");
+    screen.voucherDate()->setDate(Date::fromYMD(2025, 12, 31));
+    screen.tamam();
+    auto year = acc_->year();
+    QCOMPARE(count(*year, "SELECT COUNT(*) FROM FisTop WHERE Toplam_Borc = 2300.5 AND FisNo = '000001'"), 1LL);
+    QCOMPARE(count(*year, "SELECT SUM(CASE B_A WHEN '1' THEN FisTutari ELSE -FisTutari END) FROM FisAlt "
+                          "WHERE Hesap_No = '5220101'"),
+             900LL);
+  }
+
+  void theTotalsAreSumsOfTheRoundedRows() {
+    for (const char* code : {"600", "601", "602"}) acc_->addRow(session_, code, 1241.666, 0, 0);
+    TFrmMuhasebeEntegre screen(session_, nullptr, &prompter_);
+    screen.tumu();
+    QCOMPARE(screen.totalsText(), QString("4,975.51 / 500.00 / 1,000.00"));  // 1 000 + 250.50 + 3 x 1 241.67
+  }
+
+  void fisIptalKeepsTheMarksOfTheApprovedPeriod() {
+    TFrmMuhasebeEntegre screen(session_, nullptr, &prompter_);
+    screen.voucherDate()->setDate(Date::fromYMD(2025, 12, 31));
+    screen.tumu();
+    screen.tamam();
+    session_.company.approvalDate = Date::fromYMD(2025, 12, 31);
+    screen.postedMaySelectBox()->setChecked(true);
+    screen.tumu();
+    screen.fisIptal();
+    QVERIFY(prompter_.told("Tarihi ve Öncesi İçin İşlem Yapamazsınız!"));
+    QCOMPARE(count(*session_.companyDb, "SELECT COUNT(*) FROM KartAmortisman WHERE MuhFisNo IS NOT NULL"), 2LL);
+  }
+
   void aVoucherDateOutsideTheYearIsWarnedAboutAndRefused() {
     TFrmMuhasebeEntegre screen(session_, nullptr, &prompter_);
     screen.voucherDate()->setDate(Date::fromYMD(2024, 12, 31));
