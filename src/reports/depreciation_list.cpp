@@ -1,8 +1,6 @@
 // The depreciation lists' condition, query, row formulas and grouped build.
 #include "reports/depreciation_list.h"
 
-#include <cmath>
-
 #include "common/codes.h"
 #include "common/money.h"
 #include "common/turkish.h"
@@ -264,11 +262,12 @@ class CardYear {
 
  private:
   // The engine computes a revalued quarterly or monthly row on the revalued accumulation of the
-  // previous year's end once there is one: its DAmortisman is then the year's depreciation so
-  // far. Before that (the first year) each row holds its own period's.
+  // previous year's end once that holds at least one unit: its DAmortisman is then the year's
+  // depreciation so far (the vouchers book it as such). Before that, in the first year, each
+  // row holds its own period's.
   bool revaluedYearToDate() const {
     return entry_.revalued && periodWithinYear(period_) && entry_.hasPrevious &&
-           previousDate_.month() == 12 && std::trunc(entry_.p.DBirikmisAmortisman) > 0;
+           previousDate_.month() == 12 && entry_.p.DBirikmisAmortisman >= 1.0 - 1e-9;
   }
 
   Date date_;
