@@ -2,6 +2,7 @@
 // vouchers and marks the ledger rows in one transaction.
 #include "accounting/generation.h"
 
+#include <algorithm>
 #include <map>
 
 #include "accounting/folders.h"
@@ -76,20 +77,35 @@ std::map<long long, OncekiSatir> yilBasindanSatirlar(db::Statement& rows, long l
   return out;
 }
 
+// Reads the figures of chosen rows: one query finds which of them belong to revalued
+// quarterly or monthly cards, then each such card's ledger is read once.
 class DonemOkuyucu {
  public:
-  DonemOkuyucu(db::Database& db, const std::string& schema, bool kurus1)
+  DonemOkuyucu(db::Database& db, const std::string& schema, bool kurus1, const std::vector<Aday>& rows)
       : kurus1_(kurus1),
-        card_(db.prepare("SELECT B.UlasKart, A.Amortisman_Donemi, A.Degerlendirilir FROM " + table(schema, "KartAmortisman") +
-                         " B JOIN " + table(schema, "Kart") + " A ON A.Ulas = B.UlasKart WHERE B.Ulas = ?1")),
         rows_(db.prepare("SELECT Ulas, Tarih, DAmortisman, NetDegerArtisi, DBirikmisAmortisman FROM " +
-                         table(schema, "KartAmortisman") + " WHERE UlasKart = ?1 ORDER BY Tarih, Ulas")) {}
+                         table(schema, "KartAmortisman") + " WHERE UlasKart = ?1 ORDER BY Tarih, Ulas")) {
+    if (rows.empty()) return;
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end(),
+                                                   [](const Aday& a, const Aday& b) { return a.tarih < b.tarih; });
+    auto st = db.prepare("SELECT B.Ulas, B.UlasKart FROM " + table(schema, "KartAmortisman") + " B JOIN " +
+                         table(schema, "Kart") +
+                         " A ON A.Ulas = B.UlasKart WHERE B.Tarih >= ?1 AND B.Tarih <= ?2 AND "
+                         "A.Degerlendirilir = 1 AND A.Amortisman_Donemi IN (?3, ?4)");
+    st.bind(1, first->tarih).bind(2, last->tarih);
+    st.bind(3, static_cast<int>(depreciation::UcAylik)).bind(4, static_cast<int>(depreciation::Aylik));
+    while (st.step()) cardOf_[st.getInt(0)] = st.getInt(1);
+  }
 
   DonemTutari oku(const Aday& a) {
     DonemTutari t{toSubUnits(a.dAmortisman, kurus1_), toSubUnits(a.netDegerArtisi, kurus1_),
                   toSubUnits(a.amortismanTutari, kurus1_)};
-    const auto& ytd = yilBasindan(a.ulas);
-    if (auto it = ytd.find(a.ulas); it != ytd.end()) {
+    const auto card = cardOf_.find(a.ulas);
+    if (card == cardOf_.end()) return t;
+    auto ledger = cards_.find(card->second);
+    if (ledger == cards_.end())
+      ledger = cards_.emplace(card->second, yilBasindanSatirlar(rows_, card->second, kurus1_)).first;
+    if (auto it = ledger->second.find(a.ulas); it != ledger->second.end()) {
       t.yilBasindan = true;
       t.oncekiDAmortisman = it->second.dAmortisman;
       t.oncekiNetDegerArtisi = it->second.netDegerArtisi;
@@ -102,24 +118,9 @@ class DonemOkuyucu {
     return (schema.empty() ? std::string() : db::quoteIdent(schema) + ".") + name;
   }
 
-  // The year-to-date rows of the row's card (read once per card); none for other cards.
-  const std::map<long long, OncekiSatir>& yilBasindan(long long ulas) {
-    static const std::map<long long, OncekiSatir> none;
-    card_.reset();
-    card_.bind(1, ulas);
-    if (!card_.step()) return none;
-    const long long ulasKart = card_.getInt(0);
-    const long long donem = card_.getInt(1);
-    const bool degerli = card_.getBool(2);
-    card_.reset();
-    if (!degerli || (donem != depreciation::UcAylik && donem != depreciation::Aylik)) return none;
-    auto found = cards_.find(ulasKart);
-    if (found == cards_.end()) found = cards_.emplace(ulasKart, yilBasindanSatirlar(rows_, ulasKart, kurus1_)).first;
-    return found->second;
-  }
-
   bool kurus1_;
-  db::Statement card_, rows_;
+  db::Statement rows_;
+  std::map<long long, long long> cardOf_;  // ledger row -> card, for revalued quarterly and monthly cards
   std::map<long long, std::map<long long, OncekiSatir>> cards_;
 };
 
@@ -178,7 +179,7 @@ bool DonemTutari::degerlemeVar() const {
 Result<std::vector<DonemTutari>> DonemTutarlari(db::Database& db, const std::string& schema,
                                                const std::vector<Aday>& rows, bool kurus1) {
   try {
-    DonemOkuyucu reader(db, schema, kurus1);
+    DonemOkuyucu reader(db, schema, kurus1, rows);
     std::vector<DonemTutari> out;
     out.reserve(rows.size());
     for (const Aday& a : rows) out.push_back(reader.oku(a));
