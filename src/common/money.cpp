@@ -52,6 +52,11 @@ bool hasMoreDecimalsThanSubUnit(double amount, bool kurus1) {
   return static_cast<int>(d.digits.size()) - d.pointPos > moneyDecimals(kurus1);
 }
 
+std::string subUnitRule(bool kurus1) {
+  return kurus1 ? "firma tutarları kuruşuyla tutuyor (Kurus1): en çok 2 ondalık hane olabilir"
+                : "firma kuruş kullanmıyor (Kurus1 kapalı): tutar tam sayı olmalıdır";
+}
+
 std::string moneyText(double amount, bool kurus1, char decimalSeparator) {
   const long long units = toSubUnits(amount, kurus1);
   const unsigned long long magnitude =

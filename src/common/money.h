@@ -24,6 +24,10 @@ double roundMoney(double amount, bool kurus1);
 // 12.5 without), judged on its 15 significant digits.
 bool hasMoreDecimalsThanSubUnit(double amount, bool kurus1);
 
+// Why such an amount is refused, naming the company setting: "en çok 2 ondalık hane ..." with
+// kuruş, "tam sayı olmalıdır ..." without.
+std::string subUnitRule(bool kurus1);
+
 // "1234.50", "-0.05", "1235" (no kuruş): the plain decimal text of an amount for files read
 // by other programs; '.' as the separator unless given, never an exponent, never "-0.00".
 std::string moneyText(double amount, bool kurus1, char decimalSeparator = '.');

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/money.h"
 #include "common/turkish.h"
 
 namespace orv::depreciation {
@@ -43,7 +44,7 @@ int kistAySayisi(int baslamaAyi, int sonAy) { return (sonAy - baslamaAyi + 12) %
 
 // Amounts are compared with half a sub-unit of tolerance, so that a cost with a fraction
 // (1 121.50) is recognised as fully depreciated once the trace value is all that is left.
-constexpr double kTutarToleransi = 0.005;
+double tutarToleransi(bool kurus1) { return 0.5 / static_cast<double>(subUnitsPerUnit(kurus1)); }
 constexpr int kEnKucukAktifYil = 1900;
 constexpr int kEnBuyukAktifYil = 2500;
 
@@ -60,31 +61,33 @@ struct Toplamlar {
 };
 
 // Adds one row to the running sums: at a row of the year's last month the revalued
-// accumulation and the depreciation so far are the year-end values.
-void topla(Toplamlar& t, const DefterSatiri& s, int sonAy) {
+// accumulation and the depreciation so far are the year-end values. The sum of amounts is
+// kept on the sub-unit, as a sum of whole sub-units would be.
+void topla(Toplamlar& t, const DefterSatiri& s, int sonAy, bool kurus1) {
   t.L += s.AmortismanOrani;
-  t.P += s.AmortismanTutari;
+  t.P = roundMoney(t.P + s.AmortismanTutari, kurus1);
   if (s.Tarih.month() == sonAy) {
     t.P3 = s.DBirikmisAmortisman;
     t.H = t.P;
   }
 }
 
-Toplamlar toplamlariAl(const CalismaDefteri& defter, double maliyet, int sonAy,
+Toplamlar toplamlariAl(const CalismaDefteri& defter, double maliyet, int sonAy, bool kurus1,
                        YuruyenToplamlar* yuruyen) {
   Toplamlar t;
   if (yuruyen && yuruyen->gecerli && yuruyen->satirSayisi == defter.satirlar.size()) {
     t = {yuruyen->L, yuruyen->P, yuruyen->P3, yuruyen->H, 0};
   } else {
-    for (const auto& s : defter.satirlar) topla(t, s, sonAy);
+    for (const auto& s : defter.satirlar) topla(t, s, sonAy, kurus1);
   }
-  t.C0 = defter.satirlar.empty() ? maliyet : defter.satirlar.back().Ilkdeger;
+  t.C0 = roundMoney(defter.satirlar.empty() ? maliyet : defter.satirlar.back().Ilkdeger, kurus1);
   return t;
 }
 
-void yuruyeniGuncelle(YuruyenToplamlar* y, Toplamlar t, const CalismaDefteri& defter, int sonAy) {
+void yuruyeniGuncelle(YuruyenToplamlar* y, Toplamlar t, const CalismaDefteri& defter, int sonAy,
+                      bool kurus1) {
   if (y == nullptr) return;
-  topla(t, defter.satirlar.back(), sonAy);
+  topla(t, defter.satirlar.back(), sonAy, kurus1);
   *y = {true, defter.satirlar.size(), t.L, t.P, t.P3, t.H};
 }
 
@@ -172,43 +175,47 @@ double degerliAmortisman(const AmortismanAyarlari& a, const DefterSatiri& s, dou
 }
 
 // Steps 8 to 10 on the new row. A row past the life's end takes the whole remainder down to
-// the trace value, so no ledger runs on past its life with rows that change nothing.
+// the trace value, so no ledger runs on past its life with rows that change nothing. Every
+// amount is rounded to the sub-unit as it is computed, and the later ones are computed from
+// the rounded ones, so the stored row adds up to the sub-unit.
 void tutarlariHesapla(const AmortismanAyarlari& a, const Toplamlar& t, double iz, bool omurSonrasi,
-                      DefterSatiri& s) {
+                      bool kurus1, DefterSatiri& s) {
+  const auto para = [kurus1](double v) { return roundMoney(v, kurus1); };
   const double AO = s.AmortismanOrani;
   const bool butun = omurSonrasi || (a.Hesap_Sekli == 1 && AO + t.L >= 200);
+  s.Ilkdeger = para(s.Ilkdeger);
   if (a.Degerlendirilir) {
     if (tamKisim(t.P3) > 0) {
-      const double p3r = t.P3 * (s.DOrani + 100) / 100;
-      s.DTutar = s.Ilkdeger * (s.DOrani + 100) / 100;
-      s.DAmortisman = degerliAmortisman(a, s, p3r, AO, butun);
-      s.DBirikmisAmortisman = s.DAmortisman + p3r;
-      s.NetDegerArtisi = (s.DTutar - s.Ilkdeger) - s.DOrani * p3r / (s.DOrani + 100);
+      const double p3r = para(t.P3 * (s.DOrani + 100) / 100);
+      s.DTutar = para(s.Ilkdeger * (s.DOrani + 100) / 100);
+      s.DAmortisman = para(degerliAmortisman(a, s, p3r, AO, butun));
+      s.DBirikmisAmortisman = para(s.DAmortisman + p3r);
+      s.NetDegerArtisi = para((s.DTutar - s.Ilkdeger) - s.DOrani * p3r / (s.DOrani + 100));
     } else {
       s.DTutar = s.Ilkdeger;
-      s.DAmortisman = omurSonrasi ? s.DTutar - t.P : AO * s.DTutar / 100;
-      s.DBirikmisAmortisman = s.DAmortisman + t.P;
+      s.DAmortisman = para(omurSonrasi ? s.DTutar - t.P : AO * s.DTutar / 100);
+      s.DBirikmisAmortisman = para(s.DAmortisman + t.P);
       s.NetDegerArtisi = 0;
     }
   }
   if (butun)
-    s.AmortismanTutari = t.C0 - t.P;
+    s.AmortismanTutari = para(t.C0 - t.P);
   else
-    s.AmortismanTutari = a.Hesap_Sekli == 0 ? AO * t.C0 / 100 : AO * (t.C0 - t.H) / 100;
+    s.AmortismanTutari = para(a.Hesap_Sekli == 0 ? AO * t.C0 / 100 : AO * (t.C0 - t.H) / 100);
   // The trace value stays on the books: the book value lands exactly on it.
-  if (t.C0 - t.P - s.AmortismanTutari <= iz) s.AmortismanTutari = std::max(0.0, t.C0 - t.P - iz);
-  s.BirikmisAmortisman = s.AmortismanTutari + t.P;
+  if (t.C0 - t.P - s.AmortismanTutari <= iz) s.AmortismanTutari = para(std::max(0.0, t.C0 - t.P - iz));
+  s.BirikmisAmortisman = para(s.AmortismanTutari + t.P);
   if (a.Degerlendirilir) {
     if (s.DTutar - s.DBirikmisAmortisman <= iz) {
-      const double fazla = s.DBirikmisAmortisman - (s.DTutar - iz);
-      s.DAmortisman -= fazla;
-      s.DBirikmisAmortisman -= fazla;
-      if (s.NetDegerArtisi > 0) s.NetDegerArtisi -= iz;
+      const double fazla = para(s.DBirikmisAmortisman - (s.DTutar - iz));
+      s.DAmortisman = para(s.DAmortisman - fazla);
+      s.DBirikmisAmortisman = para(s.DBirikmisAmortisman - fazla);
+      if (s.NetDegerArtisi > 0) s.NetDegerArtisi = para(s.NetDegerArtisi - iz);
     }
-    s.KasaDegeri =
-        s.DTutar - (a.AmortismanAlimUzerinden ? s.BirikmisAmortisman : s.DBirikmisAmortisman);
+    s.KasaDegeri = para(s.DTutar -
+                        (a.AmortismanAlimUzerinden ? s.BirikmisAmortisman : s.DBirikmisAmortisman));
   } else {
-    s.KasaDegeri = t.C0 - s.BirikmisAmortisman;
+    s.KasaDegeri = para(t.C0 - s.BirikmisAmortisman);
   }
 }
 
@@ -281,7 +288,7 @@ EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& a, CalismaDefteri& defter, con
                               Prompter& prompter, YuruyenToplamlar* yuruyen) {
   if (a.SaltOkunur) return EklemeSonucu::SaltOkunur;
   const int sonAy = yilSonuAyi(a.Amortisman_Donemi, o.maliDonemBaslangici);
-  const Toplamlar t = toplamlariAl(defter, a.Maliyet, sonAy, yuruyen);
+  const Toplamlar t = toplamlariAl(defter, a.Maliyet, sonAy, o.kurus1, yuruyen);
   DefterSatiri yeni;
   if (defter.satirlar.empty()) {
     yeni.Tarih = DonemSonu(a.Amortisman_Donemi, a.BaslamaTarihi, o.maliDonemBaslangici);
@@ -291,7 +298,7 @@ EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& a, CalismaDefteri& defter, con
     a.Maliyet = t.C0;
     double b = t.C0;
     if (!a.Degerlendirilir && a.Hesap_Sekli == 1) b = t.C0 != 0 ? t.C0 - t.P3 : -t.H;
-    if (t.P + o.izDegeri >= t.C0 - kTutarToleransi) return EklemeSonucu::TamAmortisman;
+    if (t.P + o.izDegeri >= t.C0 - tutarToleransi(o.kurus1)) return EklemeSonucu::TamAmortisman;
     yeni.Tarih = DonemSonu(a.Amortisman_Donemi, defter.satirlar.back().Tarih.addDays(1),
                            o.maliDonemBaslangici);
     if (auto r = tarihKontrolu(yeni.Tarih, o, prompter); r != EklemeSonucu::Eklendi) return r;
@@ -301,10 +308,10 @@ EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& a, CalismaDefteri& defter, con
   const size_t satirSayisi = defter.satirlar.size() + 1;
   yeni.AmortismanOrani = donemOrani(a, t, yeni.Tarih, satirSayisi, o.maliDonemBaslangici);
   const bool omurSonrasi = static_cast<long long>(satirSayisi) > a.OmurDonemSayisi;
-  tutarlariHesapla(a, t, o.izDegeri, omurSonrasi, yeni);
+  tutarlariHesapla(a, t, roundMoney(o.izDegeri, o.kurus1), omurSonrasi, o.kurus1, yeni);
   damgala(yeni, o);
   defter.satirlar.push_back(std::move(yeni));
-  yuruyeniGuncelle(yuruyen, t, defter, sonAy);
+  yuruyeniGuncelle(yuruyen, t, defter, sonAy, o.kurus1);
   return EklemeSonucu::Eklendi;
 }
 
@@ -320,6 +327,7 @@ HesapOrtami HesapOrtami::fromSession(const Session& session,
                                      const definitions::DegerlemeOranTablosu* oranlar) {
   HesapOrtami o;
   o.izDegeri = session.values.traceValue;
+  o.kurus1 = session.company.kurus1;
   o.aktifYil = session.values.depreciationYear;
   o.onayTarihi = session.company.approvalDate;
   o.maliDonemBaslangici =

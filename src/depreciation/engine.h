@@ -82,6 +82,7 @@ struct CalismaDefteri {
 // What the engine needs besides the settings and the ledger.
 struct HesapOrtami {
   double izDegeri = 1;          // "Amortisman Hesabında Kullanılacak İz Değeri"
+  bool kurus1 = true;           // amounts kept to the kuruş (Kurus1), else whole units
   int aktifYil = 2002;          // "Amortisman Hesaplama Aktif Yılı"
   Date onayTarihi;              // company approval date, zero when none
   int maliDonemBaslangici = 1;  // first month of the fiscal year

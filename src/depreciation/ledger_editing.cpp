@@ -2,6 +2,7 @@
 #include "depreciation/ledger_editing.h"
 
 #include "common/format.h"
+#include "common/money.h"
 #include "depreciation/period_approval.h"
 
 namespace orv::depreciation {
@@ -81,10 +82,13 @@ bool defterSatirSil(const Session& session, AcikDefter& d, int satir, Prompter& 
   return true;
 }
 
+bool oranSutunu(int sutun) { return sutun == SutunDOrani || sutun == SutunAmortismanOrani; }
+
 bool defterSayiYaz(AcikDefter& d, int satir, int sutun, double deger) {
   if (!satirAcik(d, satir) || sutun <= SutunTarih || sutun >= SutunSayisi) return false;
   auto& row = d.defter.satirlar[static_cast<size_t>(satir)];
-  sayiAlani(row, sutun) = deger;
+  // A typed amount is kept to the sub-unit as the engine keeps its own; rates stay as typed.
+  sayiAlani(row, sutun) = oranSutunu(sutun) ? deger : roundMoney(deger, d.ortam.kurus1);
   stamp(d, row);
   return true;
 }

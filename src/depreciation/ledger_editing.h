@@ -52,8 +52,11 @@ EklemeSonucu defterSatirEkle(const Session& session, AcikDefter& d, Prompter& pr
 // it. True when the row was removed.
 bool defterSatirSil(const Session& session, AcikDefter& d, int satir, Prompter& prompter);
 
-// A typed number written into a column, stamped with the user and now. False when the row
-// is not open.
+// The rate columns (DOrani, AmortismanOrani); the others hold amounts.
+bool oranSutunu(int sutun);
+
+// A typed number written into a column, stamped with the user and now; an amount is rounded to
+// the company's sub-unit. False when the row is not open.
 bool defterSayiYaz(AcikDefter& d, int satir, int sutun, double deger);
 // A typed date: after the approval date and not after the active year (messages as the
 // engine's), then written and stamped.

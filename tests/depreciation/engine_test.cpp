@@ -486,7 +486,10 @@ TEST(SonrakiDonemEkle, SmallMonthlyAssetEndsWithoutNegativeRows) {
   HesapOrtami o = ortam();
   o.aktifYil = 2100;
   const auto d = ledger(a, o, 5000);
-  EXPECT_EQ(d.satirlar.size(), 594u);
+  // Each month books 100 x 2 / 12 % = 0.1666... rounded to 0.17, so the 99 above the trace
+  // value are used up after 583 months (582 x 0.17 = 98.94, then the last 0.06).
+  EXPECT_EQ(d.satirlar.size(), 583u);
+  EXPECT_EQ(d.satirlar.back().AmortismanTutari, 0.06);
   checks::expectSoundLedger(d.satirlar, 1, "2 % monthly");
   EXPECT_NEAR(d.satirlar.back().KasaDegeri, 1, 1e-9);
 }
@@ -586,4 +589,58 @@ TEST(SonrakiDonemEkle, ActiveYearOutsideItsRangeIsRefused) {
     EXPECT_EQ(p.texts[0], "Amortisman Hesaplama Aktif Yılı (" + std::to_string(year) +
                               ") 1900 ile 2500 arasında olmalıdır.");
   }
+}
+
+TEST(SonrakiDonemEkle, EveryStoredAmountIsOnTheCompanysSubUnit) {
+  definitions::DegerlemeOranTablosu rates;
+  for (int y = 2005; y < 2030; ++y)
+    for (int m = 1; m <= 12; ++m) {
+      const Date end = ymd(y, m, 1).endOfMonth();
+      rates.add({0, "A", end, 7.37, 0, 0, {}});
+      rates.add({0, "B", end, 2.19, 0, 0, {}});
+      rates.add({0, "C", end, 0.71, 0, 0, {}});
+    }
+  for (bool kurus1 : {true, false})
+    for (int period : {Yillik, UcAylik, Aylik})
+      for (int method : {0, 1})
+        for (bool revalued : {false, true})
+          for (double cost : {12345.67, 1121.5, 999.99}) {
+            Asset a;
+            a.period = period;
+            a.method = method;
+            a.kind = 1;
+            a.rate = 33.33;
+            a.cost = kurus1 ? cost : 12345;
+            a.revalued = revalued;
+            a.start = ymd(2004, 5, 17);
+            HesapOrtami o = ortam(&rates);
+            o.kurus1 = kurus1;
+            const std::string label = std::string(kurus1 ? "kurus" : "whole") + " period " +
+                                      std::to_string(period) + " method " +
+                                      std::to_string(method) + (revalued ? " revalued" : "") +
+                                      " cost " + std::to_string(cost);
+            const CalismaDefteri d = ledger(a, o);
+            ASSERT_FALSE(d.satirlar.empty()) << label;
+            checks::expectAmountsOnTheSubUnit(d.satirlar, kurus1, label);
+            checks::expectSoundLedger(d.satirlar, 1, label);
+            // The trace rule lands the book value exactly, not within a tolerance.
+            const DefterSatiri& last = d.satirlar.back();
+            const double bookValue =
+                revalued ? last.Ilkdeger - last.BirikmisAmortisman : last.KasaDegeri;
+            EXPECT_EQ(bookValue, 1) << label;
+          }
+}
+
+TEST(SonrakiDonemEkle, KurusCostGivesKurusRowsBuiltFromTheRoundedOnes) {
+  Asset a;
+  a.cost = 24691.34;
+  a.rate = 20;
+  a.period = UcAylik;
+  a.start = ymd(2021, 1, 4);
+  const auto d = ledger(a, ortam(), 6);
+  // 5 % of 24 691.34 is 1 234.567: each quarter books 1 234.57 and the sum follows.
+  expectNear(column(d, &DefterSatiri::AmortismanTutari), {1234.57, 1234.57, 1234.57, 1234.57,
+                                                          1234.57, 1234.57});
+  EXPECT_EQ(d.satirlar[3].BirikmisAmortisman, 4938.28);
+  EXPECT_EQ(d.satirlar[3].KasaDegeri, 19753.06);
 }

@@ -119,4 +119,16 @@ TEST_F(LedgerEditingTest, EditedAmountFeedsTheNextRowButNotItsOwnSums) {
   EXPECT_FALSE(defterSayiYaz(d_, 2, SutunTarih, 1));  // the date column takes dates only
 }
 
+TEST_F(LedgerEditingTest, TypedAmountsAreKeptToTheSubUnitAndRatesAsTyped) {
+  ASSERT_TRUE(defterSayiYaz(d_, 2, SutunAmortismanTutari, 300.125));
+  EXPECT_EQ(d_.defter.satirlar[2].AmortismanTutari, 300.13);
+  ASSERT_TRUE(defterSayiYaz(d_, 2, SutunAmortismanOrani, 33.3333));
+  EXPECT_EQ(d_.defter.satirlar[2].AmortismanOrani, 33.3333);
+  ASSERT_TRUE(defterSayiYaz(d_, 2, SutunDOrani, 7.125));
+  EXPECT_EQ(d_.defter.satirlar[2].DOrani, 7.125);
+  d_.ortam.kurus1 = false;
+  ASSERT_TRUE(defterSayiYaz(d_, 2, SutunKasaDegeri, 700.5));
+  EXPECT_EQ(d_.defter.satirlar[2].KasaDegeri, 701);
+}
+
 }  // namespace
