@@ -10,6 +10,8 @@
 
 #include "assets/card_life.h"
 
+#include "common/format.h"
+#include "common/money.h"
 #include "common/turkish.h"
 #include "data/kart_csv.h"
 #include "data/parameters.h"
@@ -144,11 +146,24 @@ Status KilitliKaydet(Session& session, locks::RecordLocks& locks, Prompter& prom
   return Status::ok();
 }
 
+Status KartTutarKontrol(const KartKaydi& kayit, bool kurus1) {
+  for (const auto& f : db::kartFields()) {
+    if (!db::isKartAmountField(f.name) || sameField(kayit.kart, kayit.okunan, f)) continue;
+    const double tutar = kayit.kart.*std::get<double KartRow::*>(f.member);
+    if (hasMoreDecimalsThanSubUnit(tutar, kurus1))
+      return Status::error(std::string(f.name) + " " + formatFloat("0.##########", tutar, {}) +
+                           ": " + subUnitRule(kurus1));
+  }
+  return Status::ok();
+}
+
 Result<long long> KartKaydet(Session& session, locks::RecordLocks& locks, Prompter& prompter,
                              KartKaydi& kayit, const KaydetSecenekleri& o) {
   if (!session.hasRight(o.yeniKart ? kRightNewCard : kRightEditCard))
     return refuse(prompter, MessageKind::Error, o.yeniKart ? kNoNewCardRight : kNoEditRight);
   if (Status s = KartKontrol(kayit.kart); !s) return refuse(prompter, MessageKind::Information, s.message());
+  if (Status s = KartTutarKontrol(kayit, session.company.kurus1); !s)
+    return refuse(prompter, MessageKind::Information, s.message());
   // Exit, detail and transfer-mark changes taken into the card are saved with it.
   KartAlanlari alanlar = ownedFields();
   for (const auto* f : degisenYasamAlanlari(kayit)) alanlar.push_back(f);
@@ -316,7 +331,7 @@ Result<csv::ImportSummary> KartlariAktar(Session& session, locks::RecordLocks& l
   if (!session.hasRight(kRightNewCard)) return R::error(kNoNewCardRight);
   db::Database& db = *session.companyDb;
   try {
-    auto okuyucu = db::KartCsvReader::open(db, path, o.kodlama);
+    auto okuyucu = db::KartCsvReader::open(db, path, session.company.kurus1, o.kodlama);
     if (!okuyucu) return okuyucu.status();
     csv::ImportSummary sonuc;
     if (!(*okuyucu)->encodingNotice().empty()) sonuc.warnings.push_back((*okuyucu)->encodingNotice());

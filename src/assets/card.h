@@ -60,6 +60,10 @@ void KartKaydiniYenile(KartKaydi& kayit, const db::KartRow& stored);
 // and the widths of the text fields. The first failure's message, else ok.
 Status KartKontrol(const db::KartRow& kart);
 
+// An amount the user changed with more decimals than the company keeps (Kurus1) is refused,
+// naming the field and the setting; stored amounts left as they are pass.
+Status KartTutarKontrol(const KartKaydi& kayit, bool kurus1);
+
 // A set of Kart fields that one operation writes.
 using KartAlanlari = std::vector<const db::RowField<db::KartRow>*>;
 

@@ -6,11 +6,14 @@
 
 #include "common/codes.h"
 #include "common/format.h"
+#include "common/money.h"
 #include "common/turkish.h"
 
 namespace orv::assets {
 
-double kdvTutari(double alisTutari, double kdvOrani) { return alisTutari * kdvOrani / 100; }
+double kdvTutari(double alisTutari, double kdvOrani, bool kurus1) {
+  return roundMoney(alisTutari * kdvOrani / 100, kurus1);
+}
 
 int bitisYilSayisi(double oran, int amortismanSekli) {
   long long n = 0;

@@ -11,8 +11,8 @@
 
 namespace orv::assets {
 
-// Alis_Tutari x Kdv_Orani / 100.
-double kdvTutari(double alisTutari, double kdvOrani);
+// Alis_Tutari x Kdv_Orani / 100, rounded to the company's sub-unit.
+double kdvTutari(double alisTutari, double kdvOrani, bool kurus1);
 
 // Number of years added to the start date: n = Trunc(100 / r) (+1 unless r divides 10000
 // exactly), minus one when positive, plus one for pro-rata (Amortisman_Sekli 1).

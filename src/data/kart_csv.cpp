@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/codes.h"
+#include "common/money.h"
 #include "common/turkish.h"
 #include "data/catalogue.h"
 
@@ -48,7 +49,7 @@ std::string cellText(const KartRow& row, const RowField<KartRow>& f, const csv::
 
 // Stores the text of one cell into the row; the problem when it is no value of the field.
 std::optional<std::string> setCell(KartRow& row, const RowField<KartRow>& f, const std::string& text,
-                                   bool decimalComma) {
+                                   bool decimalComma, bool kurus1) {
   return std::visit(
       [&](auto member) -> std::optional<std::string> {
         auto& v = row.*member;
@@ -63,6 +64,8 @@ std::optional<std::string> setCell(KartRow& row, const RowField<KartRow>& f, con
             return decimalComma ? "sayı değil (ondalık ayırıcı \",\", binler \".\")"
                                 : "sayı değil (ondalık ayırıcı \".\")";
           if (std::fabs(*n) >= csv::kLargestAmount) return "izin verilen aralığın dışında";
+          if (isKartAmountField(f.name) && hasMoreDecimalsThanSubUnit(*n, kurus1))
+            return subUnitRule(kurus1);
           v = *n;
         } else if constexpr (std::is_same_v<T, bool>) {
           auto b = csv::parseLogical(text);
@@ -193,7 +196,7 @@ void exportKartCsv(Database& db, std::ostream& out, bool excel) {
 }
 
 Result<std::unique_ptr<KartCsvReader>> KartCsvReader::open(Database& db, const std::string& path,
-                                                           csv::Encoding encoding) {
+                                                           bool kurus1, csv::Encoding encoding) {
   using R = Result<std::unique_ptr<KartCsvReader>>;
   auto reader = csv::Reader::open(path, encoding);
   if (!reader) return reader.status();
@@ -201,15 +204,18 @@ Result<std::unique_ptr<KartCsvReader>> KartCsvReader::open(Database& db, const s
   if (!columns) return columns.status();
   try {
     return std::unique_ptr<KartCsvReader>(
-        new KartCsvReader(std::move(reader).value(), std::move(columns).value(), db));
+        new KartCsvReader(std::move(reader).value(), std::move(columns).value(), db, kurus1));
   } catch (const DbError& e) {
     return R::error(std::string("Kartlar okunamadı: ") + e.what());
   }
 }
 
 KartCsvReader::KartCsvReader(std::unique_ptr<csv::Reader> reader, std::vector<int> columns,
-                             Database& db)
-    : reader_(std::move(reader)), columns_(std::move(columns)), impl_(std::make_unique<Impl>(db)) {}
+                             Database& db, bool kurus1)
+    : reader_(std::move(reader)),
+      columns_(std::move(columns)),
+      impl_(std::make_unique<Impl>(db)),
+      kurus1_(kurus1) {}
 
 KartCsvReader::~KartCsvReader() = default;
 
@@ -245,7 +251,7 @@ bool KartCsvReader::readCard(const csv::Record& rec, KartRow& k) {
     if (columns_[i] == kStampColumn) continue;
     const auto& f = fields[static_cast<size_t>(columns_[i])];
     const std::string& text = rec.fields[i];
-    if (auto p = setCell(k, f, text, reader_->decimalComma())) {
+    if (auto p = setCell(k, f, text, reader_->decimalComma(), kurus1_)) {
       problem(csv::fieldError(rec.line, f.name, *p, text));
       sound = false;
     }

@@ -22,7 +22,8 @@ void exportKartCsv(Database& companyDb, std::ostream& out, bool excel = false);
 
 // Reads new cards from a CSV file one at a time and checks each as saving a new card would:
 // the field count against the header, values of the field types (amounts finite and within
-// csv::kLargestAmount), text without control characters and in valid UTF-8, widths, the card
+// csv::kLargestAmount, amounts with no more decimals than the company keeps: `kurus1`), text
+// without control characters and in valid UTF-8, widths, the card
 // checks, and codes unused in the table and earlier in the file. A faulty row is skipped and
 // its problems (line and field) collected. The stamp fields CreateBy, CreateDate, ModifiedBy
 // and ModifiedDate may stand in the header (an export has them) but are not taken: the saver
@@ -33,6 +34,7 @@ class KartCsvReader {
   // Refused: a file that cannot be read, a folder, an empty file, a header with an unknown,
   // repeated or missing field (an unknown one with the closest known name as a hint).
   static Result<std::unique_ptr<KartCsvReader>> open(Database& companyDb, const std::string& path,
+                                                     bool kurus1,
                                                      csv::Encoding encoding = csv::Encoding::Auto);
   ~KartCsvReader();
   KartCsvReader(const KartCsvReader&) = delete;
@@ -49,7 +51,8 @@ class KartCsvReader {
 
  private:
   struct Impl;
-  KartCsvReader(std::unique_ptr<csv::Reader> reader, std::vector<int> columns, Database& db);
+  KartCsvReader(std::unique_ptr<csv::Reader> reader, std::vector<int> columns, Database& db,
+                bool kurus1);
   bool readCard(const csv::Record& record, KartRow& card);
   bool codeIsFree(const KartRow& card, int line);
   void problem(std::string text);
@@ -60,6 +63,7 @@ class KartCsvReader {
   csv::ImportSummary own_;
   csv::ImportSummary* summary_ = &own_;
   bool stopped_ = false;
+  bool kurus1_ = true;
 };
 
 }  // namespace orv::db

@@ -205,6 +205,15 @@ bool isEngineColumn(const std::string& name) {
 
 }  // namespace
 
+bool isKartAmountField(std::string_view name) {
+  static constexpr std::string_view kAmounts[] = {
+      "Alis_Tutari", "Kdv_Tutari", "HurdaDegeri", "DegerlenmisTutar", "NetDegerArtisi",
+      "DBirikmisAmortisman", "BirikmisAmortisman", "YeniKasaDegeri", "Sat_Tutar", "Sat_Kdv"};
+  for (std::string_view a : kAmounts)
+    if (a == name) return true;
+  return false;
+}
+
 const std::vector<RowField<KartRow>>& kartFields() {
   static const auto fields = buildKartFields();
   return fields;

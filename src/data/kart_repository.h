@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct RowField {
 };
 
 const std::vector<RowField<KartRow>>& kartFields();      // all 75, Ulas first
+// The Kart fields that hold amounts (kept to the company's sub-unit), as against rates.
+bool isKartAmountField(std::string_view name);
 const std::vector<RowField<LedgerRow>>& ledgerFields();  // all 19, Ulas first
 
 // Every text field of the card within its width; else the message naming the field.

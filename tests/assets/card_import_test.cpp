@@ -172,3 +172,44 @@ TEST_F(CardImport, TurkishSpreadsheetFileInTheCodePage) {
   EXPECT_EQ(card->Alis_Tarihi, Date::fromYMD(2004, 3, 15));
   EXPECT_EQ(card->Notlar, "bir; iki\r\nüç");
 }
+
+TEST_F(CardImport, AmountsWithMoreDecimalsThanTheCompanyKeepsAreRefused) {
+  const std::string file = "Bolum,SabitKiymet,Adi,Alis_Tutari,Kdv_Orani,Kdv_Tutari\n"
+                           "01,1,Masa,1234.56,18.125,222.22\n"  // a rate may have more
+                           "01,2,Dolap,1234.567,18,222.22\n"
+                           "01,3,Sehpa,100,18,18.005\n";
+  const auto r = run(file, /*dryRun=*/true);
+  ASSERT_EQ(r.problems.size(), 2u);
+  EXPECT_EQ(r.problems[0],
+            "Satır 3, Alis_Tutari: firma tutarları kuruşuyla tutuyor (Kurus1): en çok 2 ondalık "
+            "hane olabilir (\"1234.567\")");
+  EXPECT_EQ(r.problems[1].rfind("Satır 4, Kdv_Tutari: firma tutarları kuruşuyla", 0), 0u)
+      << r.problems[1];
+
+  root_.addCompany("TAM", /*kurus1=*/false);
+  session_ = root_.session("TAM");
+  session_.rights = {30};
+  const auto whole = run("Bolum,SabitKiymet,Adi,Alis_Tutari\n01,1,Masa,1200\n01,2,Dolap,1200.50\n",
+                         true);
+  ASSERT_EQ(whole.problems.size(), 1u);
+  EXPECT_EQ(whole.problems[0].rfind("Satır 3, Alis_Tutari: firma kuruş kullanmıyor (Kurus1 kapalı)",
+                                    0),
+            0u)
+      << whole.problems[0];
+}
+
+TEST(KartTutarKontrol, RefusesOnlyTheAmountsTheUserChanged) {
+  KartKaydi kayit;
+  kayit.okunan.BirikmisAmortisman = 4938.268;  // stored before amounts were kept to the kuruş
+  kayit.kart = kayit.okunan;
+  kayit.kart.Alis_Tutari = 24691.34;
+  kayit.kart.Kdv_Orani = 18.125;
+  EXPECT_TRUE(KartTutarKontrol(kayit, true));
+  kayit.kart.HurdaDegeri = 10.005;
+  const Status s = KartTutarKontrol(kayit, true);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.message(), "HurdaDegeri 10.005: firma tutarları kuruşuyla tutuyor (Kurus1): en çok 2 "
+                         "ondalık hane olabilir");
+  kayit.kart.HurdaDegeri = 10;
+  EXPECT_FALSE(KartTutarKontrol(kayit, false));  // 24 691.34 without kuruş
+}

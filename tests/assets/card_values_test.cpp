@@ -16,10 +16,13 @@ Session sessionWithSlash() {
   return s;
 }
 
-TEST(CardValues, VatFollowsAmountAndRate) {
-  EXPECT_DOUBLE_EQ(kdvTutari(1000, 18), 180);
-  EXPECT_DOUBLE_EQ(kdvTutari(2000, 18), 360);
-  EXPECT_DOUBLE_EQ(kdvTutari(2000, 0), 0);
+TEST(CardValues, VatFollowsAmountAndRateOnTheSubUnit) {
+  EXPECT_EQ(kdvTutari(1000, 18, true), 180);
+  EXPECT_EQ(kdvTutari(2000, 0, true), 0);
+  EXPECT_EQ(kdvTutari(1234.56, 18, true), 222.22);  // 222.2208
+  EXPECT_EQ(kdvTutari(24691.34, 8, true), 1975.31);  // 1975.3072
+  EXPECT_EQ(kdvTutari(1250, 18, false), 225);
+  EXPECT_EQ(kdvTutari(1255, 18, false), 226);        // 225.9
 }
 
 TEST(CardValues, EndDateOfDepreciation) {

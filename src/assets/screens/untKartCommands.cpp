@@ -374,7 +374,8 @@ void TfrmKart::detail() {
 void TfrmKart::purchaseChanged() {
   auto* vat = static_cast<AmountBox*>(fields_["Kdv_Tutari"]);
   vat->setValue(orv::assets::kdvTutari(static_cast<AmountBox*>(fields_["Alis_Tutari"])->value(),
-                                       static_cast<AmountBox*>(fields_["Kdv_Orani"])->value()));
+                                       static_cast<AmountBox*>(fields_["Kdv_Orani"])->value(),
+                                       session_.company.kurus1));
   total_->setText(totalText());
   markChanged();
 }

@@ -97,7 +97,7 @@ QWidget* TfrmKartSatis::field(const QString& name) const {
 }
 
 void TfrmKartSatis::amountChanged() {
-  vat_->setValue(orv::assets::kdvTutari(amount_->value(), rate_->value()));
+  vat_->setValue(orv::assets::kdvTutari(amount_->value(), rate_->value(), session_.company.kurus1));
   showTotal();
 }
 

@@ -7,6 +7,7 @@
 #include "assets/card_life.h"
 #include "assets/card_values.h"
 #include "common/codes.h"
+#include "common/money.h"
 #include "common/turkish.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
@@ -103,7 +104,7 @@ int runTransfer(Context& ctx) {
 }
 
 // The exit options as the dialog's values; the VAT follows amount and rate.
-Result<db::KartRow> exitValues(const ParsedArgs& args) {
+Result<db::KartRow> exitValues(const ParsedArgs& args, bool kurus1) {
   db::KartRow d;
   auto date = parseDate(args.option("date"));
   if (!date) return date.status();
@@ -116,9 +117,12 @@ Result<db::KartRow> exitValues(const ParsedArgs& args) {
     if (!amount) return amount.status();
     auto rate = parseNumber(args.option("vat-rate"), "KDV oranı");
     if (!rate) return rate.status();
+    if (hasMoreDecimalsThanSubUnit(*amount, kurus1))
+      return Status::error("Tutar (Sat_Tutar) \"" + args.option("amount") + "\": " +
+                           subUnitRule(kurus1));
     d.Sat_Tutar = *amount;
     d.Sat_KdvOran = *rate;
-    d.Sat_Kdv = assets::kdvTutari(*amount, *rate);
+    d.Sat_Kdv = assets::kdvTutari(*amount, *rate, kurus1);
   }
   if (args.has("payment")) {
     auto payment = parseInt(args.option("payment"), "Ödeme tipi");
@@ -143,11 +147,11 @@ int runExit(Context& ctx) {
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company") || !args->has("date") || !args->has("type"))
     return reportUsage(ctx, usage);
-  auto values = exitValues(*args);
-  if (!values) return reportFailure(ctx, values.status());
   auto opened = openCard(ctx, *args);
   if (!opened) return reportFailure(ctx, opened.status());
   Session& session = opened.value().session;
+  auto values = exitValues(*args, session.company.kurus1);
+  if (!values) return reportFailure(ctx, values.status());
   CliPrompter prompter(ctx.out, ctx.err, Answer::Yes);
   assets::KartKaydi kayit{opened->kart, opened->kart};
   if (!assets::CikisAcilabilir(session, prompter, kayit.kart)) return 1;
