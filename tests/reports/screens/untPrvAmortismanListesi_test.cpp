@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
@@ -119,6 +120,19 @@ class TestPrvAmortismanListesi : public QObject {
     const QString pdf = QDir::tempPath() + "/orv-depreciation-revalued.pdf";
     QVERIFY(writeReportPdf(w.prepared(), printGraphicSettings(session_.values), pdf).ok());
     QVERIFY(QFileInfo(pdf).size() > 1000);
+    // The first page as the page preview draws it, at 100 dots per inch, for a look.
+    const GraphicSettings settings = printGraphicSettings(session_.values);
+    const auto geometry = pageGeometry(pdfPrinter(settings), settings, w.prepared().landscape);
+    QVERIFY(static_cast<bool>(geometry));
+    QtMeasurer measurer;
+    const GraphicDocument document = graphicDocument(w.prepared(), *geometry, measurer);
+    QImage image(geometry->pageWidth * 100 / geometry->resX, geometry->pageHeight * 100 / geometry->resY,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    replayPage(painter, document.page(0), *geometry, 100, 100);
+    painter.end();
+    QVERIFY(image.save(QDir::tempPath() + "/orv-depreciation-page1.png"));
   }
 };
 
