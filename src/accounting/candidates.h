@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/card_selection.h"
 #include "common/date.h"
 #include "common/result.h"
 #include "data/database.h"
@@ -24,29 +25,13 @@ struct Aday {
   bool muhasebelesmis() const;         // MuhFisNo not blank after trimming
 };
 
-// A range of codes: both ends given and equal is one value; only `bas` has no upper bound;
-// only `bit` also takes the rows without a value.
-struct KodAraligi {
-  std::string bas, bit;
-  bool set() const { return !bas.empty() || !bit.empty(); }
+// The cards of the shared card selection (its held-on date is the voucher date: assets not
+// gone out before it nor come in after it; the zero date: no test), with their ledger rows
+// dated in the accounting year `yil` and within `hesaplama`.
+struct AdayKriterleri : assets::CardSelection {
+  int yil = 0;
+  assets::DateRange hesaplama;  // the ledger rows' dates (Tarih)
 };
-struct TarihAraligi {
-  Date bas, bit;
-  bool set() const { return !bas.isNull() || !bit.isNull(); }
-};
-
-struct AdayKriterleri {
-  int yil = 0;                                       // ledger rows dated in this year
-  std::vector<int> hesapSekli, amortismanSekli, amortismanDonemi;  // stored values; empty: all
-  KodAraligi bolum, sabitKiymet;                     // codes without mask separators
-  std::array<KodAraligi, 4> ozelKod;
-  TarihAraligi baslama, sonIslem, hesaplama;
-  Date fisTarihi;  // keeps assets not gone out before it nor come in after it; zero: no test
-};
-
-// The stored values of a check list whose item 0 is "Hepsi" and item i stands for i - 1: none
-// (no condition) when "Hepsi", every other item or no item is checked.
-std::vector<int> checkListValues(const std::vector<bool>& checked);
 
 // Rows in department, code and date order. A failing query gives its message.
 Result<std::vector<Aday>> AdaylariGetir(db::Database& company, const AdayKriterleri& kriterler);

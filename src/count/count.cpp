@@ -225,23 +225,26 @@ void hepsiniIsaretle(SayimListesi& liste, bool sayildi) {
   liste.degisti = true;
 }
 
-Result<int> topluEkle(Session& s, SayimListesi& liste, const SayimKriterleri& kriterler,
-                      Prompter& p) {
-  depreciation::TopluKriterler secim;
-  secim.bolum = kriterler.bolum;
-  secim.kod = kriterler.kod;
-  secim.ozel = kriterler.ozel;
-  const auto adaylar = depreciation::adayKartlar(*s.companyDb, secim, Date());
-  if (!adaylar) return Result<int>::error(adaylar.message());
-  const std::string zimmet = trim(kriterler.zimmet);
+Result<int> topluEkle(Session& s, SayimListesi& liste, const assets::CardSelection& secim, Prompter& p) {
+  std::vector<SayimSatiri> adaylar;
+  try {
+    assets::Condition w;
+    assets::addCardSelection(w, secim);
+    auto st = s.companyDb->prepare("SELECT \"Ulas\", \"SabitKiymet\", \"Adi\", \"Zimmet\" FROM \"Kart\" " +
+                                   w.whereClause() + "ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
+    w.bindTo(st);
+    while (st.step())
+      adaylar.push_back(satirYap(s, st.getInt(0), st.getText(1), st.getText(2), st.getText(3)));
+  } catch (const db::DbError& e) {
+    return Result<int>::error(std::string("Sabit kıymetler okunamadı: ") + e.what());
+  }
   int eklenen = 0, bakilan = 0;
-  for (const auto& aday : *adaylar) {
-    if ((zimmet.empty() || aday.Zimmet == zimmet) && !liste.satirlar.count(aday.Ulas)) {
-      liste.satirlar.emplace(aday.Ulas, satirYap(s, aday.Ulas, aday.SabitKiymet, aday.Adi, aday.Zimmet));
+  for (auto& satir : adaylar) {
+    if (!liste.satirlar.count(satir.UlasKart)) {
+      liste.satirlar.emplace(satir.UlasKart, std::move(satir));
       ++eklenen;
     }
-    if (!p.progress("Toplu Sabit Kıymet Aktarma", ++bakilan, static_cast<int>(adaylar->size())))
-      break;
+    if (!p.progress("Toplu Sabit Kıymet Aktarma", ++bakilan, static_cast<int>(adaylar.size()))) break;
   }
   if (eklenen > 0) liste.degisti = true;
   return eklenen;

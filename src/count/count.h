@@ -7,15 +7,14 @@
 // the prompter and come back as errors that change nothing.
 #pragma once
 
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "assets/card_selection.h"
 #include "common/prompter.h"
 #include "common/result.h"
 #include "data/session.h"
-#include "depreciation/bulk_run.h"
 #include "reports/report_table.h"
 
 namespace orv::count {
@@ -98,17 +97,10 @@ bool satirSil(SayimListesi& liste, long long ulasKart, Prompter& prompter);
 // Ticks or unticks every line.
 void hepsiniIsaretle(SayimListesi& liste, bool sayildi);
 
-// The criteria of "Toplu Sabit Kıymet Aktarma": ranges of department, code (without the
-// mask's separators) and special codes, an empty side being open; a custodian, when given,
-// must match exactly (after trimming the typed text).
-struct SayimKriterleri {
-  depreciation::KodAraligi bolum, kod;
-  std::array<depreciation::KodAraligi, 4> ozel;
-  std::string zimmet;
-};
-// Adds every card the criteria select that is not listed yet; the number added. Progress
-// after every card; a stop keeps what was added so far.
-Result<int> topluEkle(Session& session, SayimListesi& liste, const SayimKriterleri& kriterler,
+// "Toplu Sabit Kıymet Aktarma": adds every card of the shared card selection (the panel sets
+// its department, code and special-code ranges and its custodian) that is not listed yet; the
+// number added. Progress after every card; a stop keeps what was added so far.
+Result<int> topluEkle(Session& session, SayimListesi& liste, const assets::CardSelection& secim,
                       Prompter& prompter);
 
 // Stores the working list as the count's lines (right 710 for a count without stored lines,

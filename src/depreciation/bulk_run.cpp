@@ -2,7 +2,6 @@
 #include "depreciation/bulk_run.h"
 
 #include <algorithm>
-#include <variant>
 
 #include "assets/card_values.h"
 #include "depreciation/engine.h"
@@ -15,93 +14,13 @@ namespace {
 constexpr int kEnFazlaCagri = 101;  // SonrakiDonemEkle calls per card at most
 constexpr int kDilim = 500;          // cards read at a time by the criteria run
 
-using Deger = std::variant<std::string, Date, long long>;
-
-// A WHERE clause with its values, bound in order; the SQL never holds a typed value.
-struct Kosullar {
-  std::vector<std::string> parcalar;
-  std::vector<Deger> degerler;
-
-  void ekle(std::string sql, std::vector<Deger> d) {
-    parcalar.push_back("(" + std::move(sql) + ")");
-    for (auto& v : d) degerler.push_back(std::move(v));
-  }
-  // " WHERE " and the conditions, with `ek` as one more; empty when there is no condition.
-  std::string where(const std::string& ek = {}) const {
-    std::string s;
-    for (const auto& p : parcalar) s += (s.empty() ? "" : " AND ") + p;
-    if (!ek.empty()) s += (s.empty() ? "" : " AND ") + ek;
-    return s.empty() ? "" : " WHERE " + s;
-  }
-  void bagla(db::Statement& st, int ilk = 1) const {
-    int i = ilk;
-    for (const auto& v : degerler) std::visit([&](const auto& x) { st.bind(i++, x); }, v);
-  }
-};
-
-void secimKosulu(Kosullar& k, const char* alan, const std::set<int>& secilen, int secenekSayisi) {
-  if (secilen.empty() || static_cast<int>(secilen.size()) >= secenekSayisi) return;
-  std::string yer;
-  std::vector<Deger> d;
-  for (int v : secilen) {
-    yer += yer.empty() ? "?" : ", ?";
-    d.emplace_back(static_cast<long long>(v));
-  }
-  k.ekle(db::quoteIdent(alan) + " IN (" + yer + ")", std::move(d));
-}
-
-// One side open: "<= b or NULL" (a blank field counts as the smallest) or ">= a"; the same
-// value on both sides: equality; else the closed range.
-template <typename T>
-void aralikKosulu(Kosullar& k, const char* alan, const T& alt, const T& ust, bool altVar,
-                  bool ustVar) {
-  const std::string f = db::quoteIdent(alan);
-  if (!altVar && !ustVar) return;
-  if (!altVar)
-    k.ekle(f + " <= ? OR " + f + " IS NULL", {ust});
-  else if (!ustVar)
-    k.ekle(f + " >= ?", {alt});
-  else if (alt == ust)
-    k.ekle(f + " = ?", {alt});
-  else
-    k.ekle(f + " >= ? AND " + f + " <= ?", {alt, ust});
-}
-
-void kodAraligi(Kosullar& k, const char* alan, const KodAraligi& a, bool ustSifirAcik = false) {
-  const bool ustAcik = a.ust.empty() || (ustSifirAcik && a.ust == "000" && a.alt != a.ust);
-  aralikKosulu(k, alan, a.alt, a.ust, !a.alt.empty(), !ustAcik);
-}
-
-void tarihAraligi(Kosullar& k, const char* alan, const TarihAraligi& a) {
-  aralikKosulu(k, alan, a.alt, a.ust, !a.alt.isNull(), !a.ust.isNull());
-}
-
-// Cards that left the company before D (sale, transfer out) or came in after it are not
-// candidates; dates up to 01.01.1900 count as none.
-void cikisKosulu(Kosullar& k, Date d) {
-  if (d.isNull()) return;  // no processing date yet: the screen lists every card
-  const Date yok = Date::fromYMD(1900, 1, 1);
-  for (const char* alan : {"Sat_Tarih", "Transfer_Tarih"}) {
-    const std::string f = db::quoteIdent(alan);
-    k.ekle(f + " IS NULL OR " + f + " <= ? OR " + f + " >= ?", {yok, d});
-  }
-  const std::string f = db::quoteIdent("GelenTransferTarihi");
-  k.ekle(f + " IS NULL OR " + f + " <= ? OR " + f + " <= ?", {yok, d});
-}
-
-Kosullar kosullar(const TopluKriterler& c, Date islemTarihi) {
-  Kosullar k;
-  secimKosulu(k, "Hesap_Sekli", c.hesapSekli, 2);
-  secimKosulu(k, "Amortisman_Sekli", c.amortismanSekli, 2);
-  secimKosulu(k, "Amortisman_Donemi", c.amortismanDonemi, 3);
-  kodAraligi(k, "Bolum", c.bolum, /*ustSifirAcik=*/true);
-  kodAraligi(k, "SabitKiymet", c.kod);
-  static const char* const ozelAlanlar[] = {"Ozel1", "Ozel2", "Ozel3", "Ozel4"};
-  for (size_t i = 0; i < 4; ++i) kodAraligi(k, ozelAlanlar[i], c.ozel[i]);
-  tarihAraligi(k, "Amortisman_Baslama", c.baslama);
-  tarihAraligi(k, "SonIslemTarihi", c.sonIslem);
-  cikisKosulu(k, islemTarihi);
-  return k;
+// The run's selection: the criteria's cards held on the processing date.
+assets::Condition secimKosulu(const assets::CardSelection& kriterler, Date islemTarihi) {
+  assets::CardSelection secim = kriterler;
+  secim.heldOn = islemTarihi;
+  assets::Condition w;
+  assets::addCardSelection(w, secim);
+  return w;
 }
 
 AdayKart adayOku(const db::Statement& st) {
@@ -278,13 +197,13 @@ Result<TopluOzet> calistir(Session& session, const TopluCalistirma& c, bool seci
 
 std::string donemAdi(int d) { return d == 1 ? "3 Aylık" : d == 2 ? "1 Aylık" : "Yıllık"; }
 
-Result<std::vector<AdayKart>> adayKartlar(db::Database& db, const TopluKriterler& kriterler,
+Result<std::vector<AdayKart>> adayKartlar(db::Database& db, const assets::CardSelection& kriterler,
                                           Date islemTarihi) {
   try {
-    const Kosullar k = kosullar(kriterler, islemTarihi);
-    auto st = db.prepare(std::string(kAdaySutunlari) + k.where() +
-                         " ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
-    k.bagla(st);
+    const assets::Condition w = secimKosulu(kriterler, islemTarihi);
+    auto st = db.prepare(std::string(kAdaySutunlari) + " " + w.whereClause() +
+                         "ORDER BY \"Bolum\", \"SabitKiymet\", \"Ulas\"");
+    w.bindTo(st);
     std::vector<AdayKart> out;
     while (st.step()) out.push_back(adayOku(st));
     return out;
@@ -323,21 +242,22 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
 }
 
 Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
-                                  const TopluKriterler& kriterler, Prompter& prompter,
+                                  const assets::CardSelection& kriterler, Prompter& prompter,
                                   const TopluRapor& rapor) {
   return calistir(session, c, true, prompter, [&](Calisma& w) {
-    const Kosullar k = kosullar(kriterler, c.islemTarihi);
-    auto say = session.companyDb->prepare("SELECT COUNT(*) FROM \"Kart\"" + k.where());
-    k.bagla(say);
+    const assets::Condition secim = secimKosulu(kriterler, c.islemTarihi);
+    auto say = session.companyDb->prepare("SELECT COUNT(*) FROM \"Kart\" " + secim.whereClause());
+    secim.bindTo(say);
     const int toplam = say.step() ? static_cast<int>(say.getInt(0)) : 0;
-    auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\"" +
-                                            k.where("\"Ulas\" > ?") + " ORDER BY \"Ulas\" LIMIT ?");
+    const std::string kosul = secim.empty() ? std::string() : secim.sql() + " AND ";
+    auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE " + kosul +
+                                            "\"Ulas\" > ? ORDER BY \"Ulas\" LIMIT ?");
     long long son = 0;
     int yapilan = 0;
     for (;;) {
       dilim.reset();
-      k.bagla(dilim);
-      const int n = static_cast<int>(k.degerler.size());
+      secim.bindTo(dilim);
+      const int n = static_cast<int>(secim.values().size());
       dilim.bind(n + 1, son).bind(n + 2, kDilim);
       std::vector<long long> ulaslar;
       while (dilim.step()) ulaslar.push_back(dilim.getInt(0));

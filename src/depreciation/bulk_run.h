@@ -6,38 +6,16 @@
 
 #include <array>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "assets/card_selection.h"
 #include "common/prompter.h"
 #include "common/result.h"
 #include "data/kart_repository.h"
 #include "data/session.h"
 
 namespace orv::depreciation {
-
-// A range of codes; an empty side is open.
-struct KodAraligi {
-  std::string alt, ust;
-};
-// A range of dates; the zero date is an open side.
-struct TarihAraligi {
-  Date alt, ust;
-};
-
-// The criteria of the run. A multi-choice set that is empty or holds every choice selects
-// every value ("Hepsi").
-struct TopluKriterler {
-  std::set<int> hesapSekli;        // 0 normal, 1 accelerated
-  std::set<int> amortismanSekli;   // 0 normal, 1 pro-rata
-  std::set<int> amortismanDonemi;  // 0 yearly, 1 quarterly, 2 monthly
-  KodAraligi bolum;                // an upper "000" (the list's first entry) with a lower: open
-  KodAraligi kod;                  // asset codes without the mask's separators
-  std::array<KodAraligi, 4> ozel;  // Ozel1 .. Ozel4
-  TarihAraligi baslama;            // Amortisman_Baslama
-  TarihAraligi sonIslem;           // SonIslemTarihi
-};
 
 // A row of the candidate list.
 struct AdayKart {
@@ -49,10 +27,10 @@ struct AdayKart {
   std::string Zimmet;  // custodian (the count lists take it)
 };
 
-// The cards the criteria select that had not left the company before the processing date, in
-// department and code order (every card when the date is the zero date). Every value is
-// bound. A failure gives its message and no list.
-Result<std::vector<AdayKart>> adayKartlar(db::Database& companyDb, const TopluKriterler& kriterler,
+// The cards the selection takes, held on the processing date (its held-on date; the zero date:
+// every card, as before a date is typed), in department and code order. A failure gives its
+// message and no list.
+Result<std::vector<AdayKart>> adayKartlar(db::Database& companyDb, const assets::CardSelection& kriterler,
                                           Date islemTarihi);
 
 // "Yıllık", "3 Aylık" or "1 Aylık" as the candidate list shows the period kind.
@@ -97,7 +75,7 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& calis
 
 // The same over every card the criteria select (command line), read in slices in Ulas order.
 Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& calistirma,
-                                  const TopluKriterler& kriterler, Prompter& prompter,
+                                  const assets::CardSelection& kriterler, Prompter& prompter,
                                   const TopluRapor& rapor);
 
 }  // namespace orv::depreciation

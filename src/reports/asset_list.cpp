@@ -116,57 +116,11 @@ AssetListSettings AssetListSettings::of(const Session& session) {
 
 // ---- condition -------------------------------------------------------------------------------
 
-namespace {
-
-// The status part: the depreciation state (continuing, finished) and the exit state (sold,
-// scrapped), both when chosen; "current" replaces them. Missing values of older rows count as
-// zero and blank text, so a current asset is never left out.
-void addStatus(Condition& w, const MultiChoice& status, double traceValue) {
-  if (status.checked.size() < 6 || status.checked[kStatusAll]) return;
-  const auto on = [&](int item) { return static_cast<bool>(status.checked[item]); };
-  Condition depreciation, exitPart;
-  std::string d, e;
-  const auto join = [](std::string& text, const std::string& part) {
-    text += text.empty() ? part : " OR " + part;
-  };
-  if (on(kStatusCurrent)) {
-    e = "(COALESCE(HurdaDegeri,0) = 0) AND (Sat_Tarih IS NULL OR Sat_Tarih <= '1899-12-30') AND "
-        "(COALESCE(CikisTipi,0) = 0) AND (COALESCE(Transfer_Kod,'') = '')";
-  } else {
-    if (on(kStatusContinuing)) {
-      join(d, "(COALESCE(BirikmisAmortisman,0) < COALESCE(Alis_Tutari,0) - ?)");
-    }
-    if (on(kStatusFinished)) {
-      join(d, "(COALESCE(BirikmisAmortisman,0) >= COALESCE(Alis_Tutari,0) - ?)");
-    }
-    if (on(kStatusSold)) {
-      join(e, "(Sat_Tarih IS NOT NULL AND Sat_Tarih > '1899-12-30')");
-    }
-    if (on(kStatusScrapped)) join(e, "(COALESCE(HurdaDegeri,0) > 0)");
-  }
-  const size_t traceMarks = static_cast<size_t>(std::count(d.begin(), d.end(), '?'));
-  if (!d.empty()) depreciation.add("(" + d + ")", std::vector<db::Value>(traceMarks, traceValue));
-  if (!e.empty()) exitPart.add("(" + e + ")");
-  Condition s;
-  s.addGroup(depreciation);
-  s.addGroup(exitPart);
-  w.addGroup(s);
-}
-
-}  // namespace
-
 Condition assetListCondition(const AssetListCriteria& c, double traceValue) {
   Condition w;
-  addMultiChoice(w, "Hesap_Sekli", c.method);
-  addMultiChoice(w, "Amortisman_Sekli", c.kind);
-  addMultiChoice(w, "Amortisman_Donemi", c.period);
-  addStatus(w, c.status, traceValue);
-  addCodeRange(w, "Bolum", c.department, /*department=*/true);
-  addTextRange(w, "SabitKiymet", c.code);
-  for (int i = 0; i < 4; ++i)
-    addCodeRange(w, "Ozel" + std::to_string(i + 1), c.special[i], /*department=*/false);
-  addTextEquals(w, "Zimmet", c.custodian);
-  addDateRange(w, "Alis_Tarihi", c.purchase);
+  assets::CardSelection cards = c;
+  cards.traceValue = traceValue;
+  assets::addCardSelection(w, cards);
   addDateRange(w, "Sat_Tarih", c.sale);
   addDateRange(w, "Gar_Tarih2", c.warrantyEnd);
   addDateRange(w, "Sig_Tarih2", c.insuranceEnd1);

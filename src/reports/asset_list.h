@@ -20,22 +20,19 @@ inline constexpr const char* kAssetListWaitText =
     "SABİT KIYMET LİSTESİ DÖKÜMÜ\rSabit Kıymet Listesi Dökümü Hazırlanıyor...";
 
 // Items of the status list, "Hepsi" being item 0.
-enum AssetStatusItem {
-  kStatusAll = 0, kStatusContinuing, kStatusFinished, kStatusSold, kStatusScrapped, kStatusCurrent
-};
+using assets::kStatusAll;
+using assets::kStatusContinuing;
+using assets::kStatusFinished;
+using assets::kStatusSold;
+using assets::kStatusScrapped;
+using assets::kStatusCurrent;
 
-struct AssetListCriteria {
+// The shared card selection (department, code, special codes, custodian, purchase dates,
+// method, kind, period, status) and the dates and years only this list has.
+struct AssetListCriteria : assets::CardSelection {
   int listType = 0;                         // 0 .. 6, the item of "Liste Şekli"
-  CodeRange department;                     // code list 001
-  TextRange code;                           // stripped asset codes
-  std::array<CodeRange, 4> special;         // code lists 002 .. 005
-  std::string custodian;                    // compared in Turkish upper case
-  DateRange purchase, sale, warrantyEnd, insuranceEnd1, insuranceEnd2;
+  DateRange sale, warrantyEnd, insuranceEnd1, insuranceEnd2;
   YearRange endYear;
-  MultiChoice method = MultiChoice::all(3);   // Hesap_Sekli
-  MultiChoice kind = MultiChoice::all(3);     // Amortisman_Sekli
-  MultiChoice period = MultiChoice::all(4);   // Amortisman_Donemi
-  MultiChoice status = MultiChoice::all(6);
 };
 
 // The condition of the query over Kart.

@@ -101,23 +101,6 @@ Status badValue(const std::string& name, const std::string& value) {
   return Status::error("Geçersiz ölçüt değeri: " + name + "=" + value);
 }
 
-struct Sides {
-  std::string from, to;
-};
-
-// "FROM:TO", "FROM:", ":TO"; a value without ":" is both sides.
-Sides sidesOf(const std::string& value) {
-  const size_t colon = value.find(':');
-  if (colon == std::string::npos) return {trim(value), trim(value)};
-  return {trim(value.substr(0, colon)), trim(value.substr(colon + 1))};
-}
-
-CodePick pickOf(const std::string& code, const CodeList& list) {
-  if (code.empty()) return CodePick::none();
-  const bool first = !list.empty() && list.front().substr(0, list.front().find('=')) == code;
-  return CodePick::of(code, first);
-}
-
 Result<Date> dateOf(const std::string& text) {
   if (text.empty()) return Date();
   const auto d = Date::parse(text);
@@ -143,7 +126,7 @@ Result<MultiChoice> choiceOf(const std::string& value, const std::vector<std::st
 }
 
 Status setRangeOfDates(DateRange& range, const std::string& name, const std::string& value) {
-  const Sides s = sidesOf(value);
+  const CodeRange s = assets::rangeOf(value);
   auto from = dateOf(s.from), to = dateOf(s.to);
   if (!from || !to) return badValue(name, value);
   range = {*from, *to};
@@ -160,47 +143,56 @@ Status setChoice(MultiChoice& choice, const std::string& name, const std::string
 
 }  // namespace
 
-Status setAssetListCriterion(AssetListCriteria& c, const std::string& name, const std::string& value,
-                             const Session& session) {
-  const Sides s = sidesOf(value);
-  const auto& lists = session.codeLists.codes;
+namespace {
+
+// The criteria of the shared card selection; false when the name is not one of them.
+bool setSelectionCriterion(assets::CardSelection& c, const std::string& name, const std::string& value,
+                           const Session& session, Status& status) {
+  const CodeRange range = assets::rangeOf(value);
+  status = Status::ok();
   if (name == "department") {
-    c.department = {pickOf(s.from, lists[0]), pickOf(s.to, lists[0])};
+    c.department = range;
   } else if (name.rfind("special", 0) == 0 && name.size() == 8 && name[7] >= '1' && name[7] <= '4') {
-    const int i = name[7] - '1';
-    c.special[i] = {pickOf(s.from, lists[i + 1]), pickOf(s.to, lists[i + 1])};
+    c.special[static_cast<size_t>(name[7] - '1')] = range;
   } else if (name == "code") {
     const char sep = session.values.accountGroupSeparator;
-    c.code = {stripCode(s.from, sep), stripCode(s.to, sep)};
+    c.code = {stripCode(range.from, sep), stripCode(range.to, sep)};
   } else if (name == "custodian") {
     c.custodian = value;
   } else if (name == "purchase-date") {
-    return setRangeOfDates(c.purchase, name, value);
-  } else if (name == "sale-date") {
-    return setRangeOfDates(c.sale, name, value);
-  } else if (name == "warranty-end") {
-    return setRangeOfDates(c.warrantyEnd, name, value);
-  } else if (name == "insurance-end1") {
-    return setRangeOfDates(c.insuranceEnd1, name, value);
-  } else if (name == "insurance-end2") {
-    return setRangeOfDates(c.insuranceEnd2, name, value);
-  } else if (name == "end-year") {
+    status = setRangeOfDates(c.purchase, name, value);
+  } else if (name == "method") {
+    status = setChoice(c.method, name, value, {"normal", "accelerated"});
+  } else if (name == "kind") {
+    status = setChoice(c.kind, name, value, {"normal", "prorata"});
+  } else if (name == "period") {
+    status = setChoice(c.period, name, value, {"yearly", "quarterly", "monthly"});
+  } else if (name == "status") {
+    status = setChoice(c.status, name, value, {"continuing", "finished", "sold", "scrapped", "current"});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status setAssetListCriterion(AssetListCriteria& c, const std::string& name, const std::string& value,
+                             const Session& session) {
+  if (Status s; setSelectionCriterion(c, name, value, session, s)) return s;
+  if (name == "sale-date") return setRangeOfDates(c.sale, name, value);
+  if (name == "warranty-end") return setRangeOfDates(c.warrantyEnd, name, value);
+  if (name == "insurance-end1") return setRangeOfDates(c.insuranceEnd1, name, value);
+  if (name == "insurance-end2") return setRangeOfDates(c.insuranceEnd2, name, value);
+  if (name == "end-year") {
+    const CodeRange s = assets::rangeOf(value);
     const auto from = csv::parseInteger(s.from), to = csv::parseInteger(s.to);
     const auto inRange = [](long long y) { return y >= 0 && y <= 2100; };
     if (!from || !to || !inRange(*from) || !inRange(*to)) return badValue(name, value);
     c.endYear = {static_cast<int>(*from), static_cast<int>(*to)};
-  } else if (name == "method") {
-    return setChoice(c.method, name, value, {"normal", "accelerated"});
-  } else if (name == "kind") {
-    return setChoice(c.kind, name, value, {"normal", "prorata"});
-  } else if (name == "period") {
-    return setChoice(c.period, name, value, {"yearly", "quarterly", "monthly"});
-  } else if (name == "status") {
-    return setChoice(c.status, name, value, {"continuing", "finished", "sold", "scrapped", "current"});
-  } else {
-    return Status::error("Bilinmeyen ölçüt: " + name);
+    return Status::ok();
   }
-  return Status::ok();
+  return Status::error("Bilinmeyen ölçüt: " + name);
 }
 
 Status setDepreciationListCriterion(DepreciationListCriteria& c, const std::string& name,
@@ -222,23 +214,9 @@ Status setDepreciationListCriterion(DepreciationListCriteria& c, const std::stri
                                        "special4", "purchase-date", "method", "kind", "period"};
   if (std::find(std::begin(shared), std::end(shared), name) == std::end(shared))
     return Status::error("Bilinmeyen ölçüt: " + name);
-  AssetListCriteria common;
-  common.department = c.department;
-  common.code = c.code;
-  common.special = c.special;
-  common.purchase = c.purchase;
-  common.method = c.method;
-  common.kind = c.kind;
-  common.period = c.period;
-  if (Status s = setAssetListCriterion(common, name, value, session); !s) return s;
-  c.department = common.department;
-  c.code = common.code;
-  c.special = common.special;
-  c.purchase = common.purchase;
-  c.method = common.method;
-  c.kind = common.kind;
-  c.period = common.period;
-  return Status::ok();
+  Status s;
+  setSelectionCriterion(c, name, value, session, s);
+  return s;
 }
 
 // ---- inventory, exit and transfer lists -------------------------------------------------------

@@ -78,25 +78,13 @@ const std::vector<int>& depreciationListSummedColumns(DepreciationList list) {
 
 Condition depreciationListCondition(const DepreciationListCriteria& c) {
   Condition w("B.");
-  addMultiChoice(w, "Hesap_Sekli", c.method);
-  addMultiChoice(w, "Amortisman_Sekli", c.kind);
-  addMultiChoice(w, "Amortisman_Donemi", c.period);
+  assets::CardSelection cards = c;
+  cards.heldOn = c.date;  // not sold or transferred out before the date, not come in after it
+  assets::addCardSelection(w, cards);
   const auto& r = c.revaluation.checked;
   if (r.size() == 3 && !r[kRevaluationAll] && r[kRevaluationRevalued] != r[kRevaluationNotRevalued])
     w.add(r[kRevaluationRevalued] ? "(COALESCE({col}Degerlendirilir,0) = 1)"
                                   : "(COALESCE({col}Degerlendirilir,0) = 0)");
-  addCodeRange(w, "Bolum", c.department, /*department=*/true);
-  addTextRange(w, "SabitKiymet", c.code);
-  for (int i = 0; i < 4; ++i)
-    addCodeRange(w, "Ozel" + std::to_string(i + 1), c.special[i], /*department=*/false);
-  addDateRange(w, "Alis_Tarihi", c.purchase);
-  // Not sold or transferred out before the date, not transferred in after it.
-  w.add("(({col}Sat_Tarih IS NULL) OR ({col}Sat_Tarih <= '1900-01-01') OR ({col}Sat_Tarih >= ?)) AND "
-        "(({col}Transfer_Tarih IS NULL) OR ({col}Transfer_Tarih <= '1900-01-01') OR "
-        "({col}Transfer_Tarih >= ?)) AND "
-        "(({col}GelenTransferTarihi IS NULL) OR ({col}GelenTransferTarihi <= '1900-01-01') OR "
-        "({col}GelenTransferTarihi <= ?))",
-        {c.date, c.date, c.date});
   return w;
 }
 

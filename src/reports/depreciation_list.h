@@ -30,15 +30,10 @@ const char* depreciationWaitText(DepreciationList list);
 // Items of "Değerleme Durumu", "Hepsi" being item 0.
 enum RevaluationStateItem { kRevaluationAll = 0, kRevaluationRevalued, kRevaluationNotRevalued };
 
-struct DepreciationListCriteria {
+// The shared card selection (the lists set its department, code, special codes, purchase
+// dates, method, kind and period; the date is its held-on date) and the list's own criteria.
+struct DepreciationListCriteria : assets::CardSelection {
   Date date;                                  // the depreciation date (required)
-  CodeRange department;
-  TextRange code;                             // stripped asset codes
-  std::array<CodeRange, 4> special;
-  DateRange purchase;
-  MultiChoice method = MultiChoice::all(3);   // Hesap_Sekli
-  MultiChoice kind = MultiChoice::all(3);     // Amortisman_Sekli
-  MultiChoice period = MultiChoice::all(4);   // Amortisman_Donemi
   MultiChoice revaluation = MultiChoice::all(3);
   bool summary = false;                       // with and without revaluation: a row per department
   int grouping = kGroupDepartment;            // cost-based

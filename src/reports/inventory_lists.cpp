@@ -88,19 +88,6 @@ ListSettings ListSettings::of(const Session& session) {
 
 namespace {
 
-void addMethodChoices(Condition& w, const AssetListCriteria& c) {
-  addMultiChoice(w, "Hesap_Sekli", c.method);
-  addMultiChoice(w, "Amortisman_Sekli", c.kind);
-  addMultiChoice(w, "Amortisman_Donemi", c.period);
-}
-
-void addCodeRanges(Condition& w, const AssetListCriteria& c) {
-  addCodeRange(w, "Bolum", c.department, /*department=*/true);
-  addTextRange(w, "SabitKiymet", c.code);
-  for (int i = 0; i < 4; ++i)
-    addCodeRange(w, "Ozel" + std::to_string(i + 1), c.special[i], /*department=*/false);
-}
-
 // Only one of "Değerlemeli" / "Değerlemesiz" chosen gives a condition.
 void addRevaluationState(Condition& w, const MultiChoice& state) {
   if (state.checked.size() < 3 || state.checked[kRevaluationAll]) return;
@@ -114,25 +101,16 @@ void addRevaluationState(Condition& w, const MultiChoice& state) {
 Condition inventoryCondition(const InventoryCriteria& c) {
   Condition w("B.");
   w.add("(A.Tarih = ?)", {c.depreciationDate});
-  addMethodChoices(w, c.common);
-  addCodeRanges(w, c.common);
-  addDateRange(w, "Alis_Tarihi", c.common.purchase);
-  // Not sold or transferred out before the date, not transferred in after it.
-  const Date d = c.depreciationDate;
-  w.add("((B.Sat_Tarih IS NULL OR B.Sat_Tarih <= '1900-01-01' OR B.Sat_Tarih >= ?) AND "
-        "(B.Transfer_Tarih IS NULL OR B.Transfer_Tarih <= '1900-01-01' OR B.Transfer_Tarih >= ?) AND "
-        "(B.GelenTransferTarihi IS NULL OR B.GelenTransferTarihi <= '1900-01-01' OR "
-        "B.GelenTransferTarihi <= ?))",
-        {d, d, d});
+  assets::CardSelection cards = c.common;
+  cards.heldOn = c.depreciationDate;  // not sold or transferred out before it, not come in after it
+  assets::addCardSelection(w, cards);
   return w;
 }
 
 Condition exitListCondition(const ExitListCriteria& c) {
   Condition w;
-  addMethodChoices(w, c.common);
+  assets::addCardSelection(w, c.common);
   addRevaluationState(w, c.revaluation);
-  addCodeRanges(w, c.common);
-  addDateRange(w, "Alis_Tarihi", c.common.purchase);
   // An exit has a sale date: with only the end of the range set, unsold cards stay out.
   const DateRange& sale = c.common.sale;
   if (sale.from.serial() <= 0 && sale.to.serial() > 0)
@@ -147,7 +125,10 @@ Condition exitListCondition(const ExitListCriteria& c) {
 Condition transferListCondition(const TransferListCriteria& c, double traceValue) {
   Condition w;
   const AssetListCriteria& common = c.common;
-  addMethodChoices(w, common);
+  // This list's status items are fragments of their own, so the selection goes without them.
+  assets::CardSelection cards = common;
+  cards.status = MultiChoice::all(6);
+  assets::addCardSelection(w, cards);
   const auto& status = common.status.checked;
   if (status.size() > kStatusScrapped && !status[kStatusAll]) {
     if (status[kStatusContinuing])
@@ -157,9 +138,6 @@ Condition transferListCondition(const TransferListCriteria& c, double traceValue
     w.add(status[kStatusSold] ? "(Sat_Tutar > 0)" : "(COALESCE(Sat_Tutar,0) = 0)");
     w.add(status[kStatusScrapped] ? "(HurdaDegeri > 0)" : "(COALESCE(HurdaDegeri,0) = 0)");
   }
-  addCodeRanges(w, common);
-  addTextEquals(w, "Zimmet", common.custodian);
-  addDateRange(w, "Alis_Tarihi", common.purchase);
   addDateRange(w, "Sat_Tarih", common.sale);
   addDateRange(w, "Transfer_Tarih", c.transferOut);
   addDateRange(w, "GelenTransferTarihi", c.transferIn);

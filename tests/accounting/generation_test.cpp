@@ -353,16 +353,16 @@ TEST_F(Generation, CandidateCriteriaAreValuesNeverSql) {
   AdayKriterleri k;
   k.yil = 2025;
   EXPECT_EQ(AdaylariGetir(*s.companyDb, k)->size(), 1u);
-  k.bolum = {"0' OR '1'='1", "0' OR '1'='1"};
+  k.department = {"0' OR '1'='1", "0' OR '1'='1"};
   EXPECT_TRUE(AdaylariGetir(*s.companyDb, k)->empty());
-  k.bolum = {"", "01"};
-  k.sabitKiymet = {"100", "100"};
+  k.department = {"", "01"};
+  k.code = {"100", "100"};
   EXPECT_EQ(AdaylariGetir(*s.companyDb, k)->size(), 1u);
   k.yil = 2024;
-  k.sabitKiymet = {};
-  k.fisTarihi = Date::fromYMD(2025, 7, 1);  // sold before the voucher date: kept out
+  k.code = {};
+  k.heldOn = Date::fromYMD(2025, 7, 1);  // sold before the voucher date: kept out
   EXPECT_TRUE(AdaylariGetir(*s.companyDb, k)->empty());
-  k.fisTarihi = Date::fromYMD(2024, 12, 31);
+  k.heldOn = Date::fromYMD(2024, 12, 31);
   EXPECT_EQ(AdaylariGetir(*s.companyDb, k)->size(), 1u);
 }
 
@@ -384,11 +384,3 @@ TEST(DovizKuru, TheRateOfTheDateElseTheNextLaterElseTheLatestEarlier) {
 }
 
 }  // namespace
-
-TEST(CheckLists, AllNoneOrEveryItemMakeNoCondition) {
-  using V = std::vector<int>;
-  EXPECT_EQ(checkListValues({true, false, true, false}), V{});
-  EXPECT_EQ(checkListValues({false, false, false, false}), V{});
-  EXPECT_EQ(checkListValues({false, true, true, true}), V{});
-  EXPECT_EQ(checkListValues({false, true, false, true}), (V{0, 2}));
-}

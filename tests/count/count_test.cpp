@@ -251,8 +251,8 @@ TEST_F(Count, CriteriaWithOnlyALowerDepartmentTakeEveryLaterOneOnce) {
   const long long c = addCard("03", "200", "Depo");
   SayimListesi list;
   list.sayim = newCount(ymd(2005, 1, 1));
-  SayimKriterleri criteria;
-  criteria.bolum.alt = "02";
+  assets::CardSelection criteria;
+  criteria.department.from = "02";
   RecordingPrompter p;
   EXPECT_EQ(*topluEkle(session_, list, criteria, p), 2);
   EXPECT_TRUE(list.satirlar.count(b) && list.satirlar.count(c));
@@ -260,7 +260,7 @@ TEST_F(Count, CriteriaWithOnlyALowerDepartmentTakeEveryLaterOneOnce) {
 
   SayimListesi byCustodian;
   criteria = {};
-  criteria.zimmet = "  Depo ";
+  criteria.custodian = "  Depo ";
   EXPECT_EQ(*topluEkle(session_, byCustodian, criteria, p), 1);
   EXPECT_TRUE(byCustodian.satirlar.count(c));
   criteria = {};

@@ -257,7 +257,7 @@ TEST_F(BulkRun, CandidatesByCriteriaWithBoundValues) {
     k.Bolum = "30";
     k.Sat_Tarih = ymd(2004, 5, 1);  // sold before the date: no candidate
   });
-  auto codes = [&](const TopluKriterler& k) {
+  auto codes = [&](const assets::CardSelection& k) {
     auto r = adayKartlar(*session_.companyDb, k, ymd(2004, 12, 31));
     EXPECT_TRUE(r) << r.message();
     std::vector<std::string> out;
@@ -265,22 +265,22 @@ TEST_F(BulkRun, CandidatesByCriteriaWithBoundValues) {
     return out;
   };
   using V = std::vector<std::string>;
-  TopluKriterler k;
+  assets::CardSelection k;
   EXPECT_EQ(codes(k), (V{"05/100", "10/200", "20/300"}));
-  k.bolum = {"10", "000"};  // upper on the first entry: every department from 10 on
+  k.department = {"10", "000"};  // upper on the first entry: every department from 10 on
   EXPECT_EQ(codes(k), (V{"10/200", "20/300"}));
-  k.bolum = {"10", "10"};
+  k.department = {"10", "10"};
   EXPECT_EQ(codes(k), (V{"10/200"}));
-  k.bolum = {"", "10"};
+  k.department = {"", "10"};
   EXPECT_EQ(codes(k), (V{"05/100", "10/200"}));
   k = {};
-  k.amortismanDonemi = {1, 2};
-  k.hesapSekli = {0, 1};  // every choice ticked: no condition
+  k.period = assets::MultiChoice::of({1, 2}, 4);
+  k.method = assets::MultiChoice::of({0, 1}, 3);  // every choice ticked: no condition
   EXPECT_EQ(codes(k), (V{"10/200", "20/300"}));
   k = {};
-  k.ozel[0] = {"X'Y", "X'Y"};  // a quote is a value, never SQL
+  k.special[0] = {"X'Y", "X'Y"};  // a quote is a value, never SQL
   EXPECT_EQ(codes(k).size(), 3u);
-  k.ozel[0] = {"X'Z", ""};
+  k.special[0] = {"X'Z", ""};
   EXPECT_TRUE(codes(k).empty());
   auto all = adayKartlar(*session_.companyDb, {}, Date());  // no date yet: every card
   ASSERT_TRUE(all) << all.message();
@@ -290,8 +290,8 @@ TEST_F(BulkRun, CandidatesByCriteriaWithBoundValues) {
 TEST_F(BulkRun, CriteriaRunGoesOverEveryCandidate) {
   addCard("100001");
   addCard("100002", 2);
-  TopluKriterler k;
-  k.amortismanDonemi = {0};
+  assets::CardSelection k;
+  k.period = assets::MultiChoice::of({0}, 4);
   TopluCalistirma c;
   c.islemTarihi = ymd(2004, 12, 31);
   std::vector<TopluSonuc> out;

@@ -69,15 +69,15 @@ TEST_F(ReportFixture, DepartmentRangesFollowThePickers) {
   struct Case { CodeRange range; Codes expected; };
   const Case cases[] = {
       // start chosen, end on the "000" entry: that department and every greater one
-      {{CodePick::of("URT"), CodePick::of("000", true)},
+      {{"URT", "000"},
        {"002.001.001", "002.001.002", "002.001.003", "002.001.004", "002.001.005", "002.001.006", "009.001.001"}},
       // only the end chosen: every code up to it and the cards without a department
-      {{CodePick::none(), CodePick::of("ADM")},
+      {{"", "ADM"},
        {"009.001.002", "001.001.001", "001.001.002", "001.001.003", "001.001.004", "001.001.005",
         "001.002.001", "001.002.002"}},
       // start without end: no upper bound
-      {{CodePick::of("ZZZ"), CodePick::none()}, {"009.001.001"}},
-      {{CodePick::of("URT"), CodePick::of("URT")},
+      {{"ZZZ", ""}, {"009.001.001"}},
+      {{"URT", "URT"},
        {"002.001.001", "002.001.002", "002.001.003", "002.001.004", "002.001.005", "002.001.006"}},
   };
   for (const Case& k : cases) {
@@ -89,9 +89,9 @@ TEST_F(ReportFixture, DepartmentRangesFollowThePickers) {
 
 TEST_F(ReportFixture, SpecialCodeEndOnTheFirstEntryBoundsTheRangeByItsCode) {
   AssetListCriteria c;
-  c.special[0] = {CodePick::of("A1"), CodePick::none()};
+  c.special[0] = {"A1", ""};
   EXPECT_EQ(codes(build(c).table), (Codes{"001.001.001", "001.001.002", "001.002.002"}));
-  c.special[0] = {CodePick::of("A1"), CodePick::of("000", true)};
+  c.special[0] = {"A1", "000"};
   EXPECT_TRUE(codes(build(c).table).empty());
 }
 

@@ -117,7 +117,7 @@ TEST_F(ReportFixture, PageFileTextFormReadsBackEveryPage) {
 TEST_F(ReportFixture, TextCriteriaSetRangesDatesAndChoices) {
   AssetListCriteria c;
   ASSERT_TRUE(setAssetListCriterion(c, "department", "URT:000", session_));
-  EXPECT_TRUE(c.department.to.firstEntry);
+  EXPECT_EQ(c.department.to, "000");
   ASSERT_TRUE(setAssetListCriterion(c, "code", "001.001.001:", session_));
   EXPECT_EQ(c.code.from, "001001001");
   EXPECT_TRUE(c.code.to.empty());

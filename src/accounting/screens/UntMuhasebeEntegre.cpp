@@ -241,19 +241,17 @@ QWidget* TFrmMuhasebeEntegre::buildGrid() {
 AdayKriterleri TFrmMuhasebeEntegre::criteria() const {
   AdayKriterleri k;
   k.yil = spYil_->value();
-  k.hesapSekli = checkListValues(chCb1_->checked());
-  k.amortismanSekli = checkListValues(chCb2_->checked());
-  k.amortismanDonemi = checkListValues(chCb3_->checked());
-  // A section range ending on its first entry "000" has no upper bound.
-  const bool openEnd = cbBolum2_->currentIndex() == 0 && pickedCode(cbBolum2_) == "000";
-  k.bolum = {pickedCode(cbBolum1_), openEnd ? std::string() : pickedCode(cbBolum2_)};
+  k.method = {chCb1_->checked()};
+  k.kind = {chCb2_->checked()};
+  k.period = {chCb3_->checked()};
+  k.department = {pickedCode(cbBolum1_), pickedCode(cbBolum2_)};
   const char sep = session_.values.accountGroupSeparator;
-  k.sabitKiymet = {stripCode(edKiymet1_->text().toStdString(), sep), stripCode(edKiymet2_->text().toStdString(), sep)};
-  for (int i = 0; i < 4; ++i) k.ozelKod[i] = {pickedCode(edKod_[i][0]), pickedCode(edKod_[i][1])};
-  k.baslama = {deTarih1_->date(), deTarih2_->date()};
-  k.sonIslem = {deTarih3_->date(), deTarih4_->date()};
+  k.code = {stripCode(edKiymet1_->text().toStdString(), sep), stripCode(edKiymet2_->text().toStdString(), sep)};
+  for (int i = 0; i < 4; ++i) k.special[i] = {pickedCode(edKod_[i][0]), pickedCode(edKod_[i][1])};
+  k.start = {deTarih1_->date(), deTarih2_->date()};
+  k.lastOperation = {deTarih3_->date(), deTarih4_->date()};
   k.hesaplama = {deTarih5_->date(), deTarih6_->date()};
-  k.fisTarihi = deIslem_->date();
+  k.heldOn = deIslem_->date();
   return k;
 }
 

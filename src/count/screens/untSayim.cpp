@@ -345,7 +345,7 @@ void TFrmSayim::sabitKiymetAra(long long card) {
 
 // The bulk-add criteria: departments and special codes picked from their code lists (an
 // unpicked end is open), asset codes typed with or without the mask's separators.
-bool TFrmSayim::criteriaDialog(SayimKriterleri& criteria) {
+bool TFrmSayim::criteriaDialog(orv::assets::CardSelection& criteria) {
   QDialog d(this);
   d.setWindowTitle("Toplu Sabit Kıymet Aktarma");
   auto* form = new QFormLayout(&d);
@@ -379,19 +379,19 @@ bool TFrmSayim::criteriaDialog(SayimKriterleri& criteria) {
   if (d.exec() != QDialog::Accepted) return false;
 
   auto picked = [](const std::pair<QComboBox*, QComboBox*>& range) {
-    return orv::depreciation::KodAraligi{pickedRangeCode(range.first), pickedRangeCode(range.second)};
+    return orv::assets::CodeRange{pickedRangeCode(range.first), pickedRangeCode(range.second)};
   };
   const char sep = session_.company.accountGroupSeparator;
-  criteria.bolum = picked(departments);
-  criteria.kod = {orv::stripCode(maskedText(assetCodes.first), sep),
-                  orv::stripCode(maskedText(assetCodes.second), sep)};
-  for (size_t i = 0; i < specials.size(); ++i) criteria.ozel[i] = picked(specials[i]);
-  criteria.zimmet = s(custodian->text());
+  criteria.department = picked(departments);
+  criteria.code = {orv::stripCode(maskedText(assetCodes.first), sep),
+                   orv::stripCode(maskedText(assetCodes.second), sep)};
+  for (size_t i = 0; i < specials.size(); ++i) criteria.special[i] = picked(specials[i]);
+  criteria.custodian = s(custodian->text());
   return true;
 }
 
 void TFrmSayim::topluAktar() {
-  SayimKriterleri criteria;
+  orv::assets::CardSelection criteria;
   if (list_.sayim == 0 || !criteriaDialog(criteria)) return;
   WaitingWindow p(prompter(), this, "Toplu Sabit Kıymet Aktarma");
   const auto added = orv::count::topluEkle(session_, list_, criteria, p);

@@ -59,7 +59,7 @@ class TFrmSayim : public QDialog {
   long long currentCard() const;
   void selectCard(long long card);
   bool countDialog(const QString& title, QDate& date, QString& note);
-  bool criteriaDialog(orv::count::SayimKriterleri& criteria);
+  bool criteriaDialog(orv::assets::CardSelection& criteria);
 
   orv::Prompter& prompter() { return *prompter_; }
 

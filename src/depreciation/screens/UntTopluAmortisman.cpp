@@ -116,13 +116,11 @@ QListWidget* choiceList(const QStringList& choices) {
   return list;
 }
 
-// Ticked values (0, 1, 2, ...); "Hepsi" ticked or nothing ticked selects every value.
-std::set<int> ticked(const QListWidget* list) {
-  std::set<int> out;
-  if (list->item(0)->checkState() == Qt::Checked) return out;
-  for (int i = 1; i < list->count(); ++i)
-    if (list->item(i)->checkState() == Qt::Checked) out.insert(i - 1);
-  return out;
+// The check list's items as the selection takes them, "Hepsi" first.
+orv::assets::MultiChoice ticked(const QListWidget* list) {
+  orv::assets::MultiChoice m;
+  for (int i = 0; i < list->count(); ++i) m.checked.push_back(list->item(i)->checkState() == Qt::Checked);
+  return m;
 }
 
 }  // namespace
@@ -242,24 +240,24 @@ QWidget* TFrmTopluAmortisman::buildCriteria() {
   return box;
 }
 
-orv::depreciation::TopluKriterler TFrmTopluAmortisman::kriterler() const {
-  TopluKriterler k;
-  k.hesapSekli = ticked(secim_[0]);
-  k.amortismanSekli = ticked(secim_[1]);
-  k.amortismanDonemi = ticked(secim_[2]);
-  k.bolum = {pickedRangeCode(bolum_[0]), pickedRangeCode(bolum_[1])};
+orv::assets::CardSelection TFrmTopluAmortisman::kriterler() const {
+  orv::assets::CardSelection k;
+  k.method = ticked(secim_[0]);
+  k.kind = ticked(secim_[1]);
+  k.period = ticked(secim_[2]);
+  k.department = {pickedRangeCode(bolum_[0]), pickedRangeCode(bolum_[1])};
   const char sep = session_.company.accountGroupSeparator;
-  k.kod = {orv::stripCode(kod_[0]->text().toStdString(), sep),
-           orv::stripCode(kod_[1]->text().toStdString(), sep)};
-  for (size_t n = 0; n < 4; ++n) k.ozel[n] = {pickedRangeCode(ozel_[n][0]), pickedRangeCode(ozel_[n][1])};
-  k.baslama = {baslama_[0]->date(), baslama_[1]->date()};
-  k.sonIslem = {sonIslem_[0]->date(), sonIslem_[1]->date()};
+  k.code = {orv::stripCode(kod_[0]->text().toStdString(), sep),
+            orv::stripCode(kod_[1]->text().toStdString(), sep)};
+  for (size_t n = 0; n < 4; ++n) k.special[n] = {pickedRangeCode(ozel_[n][0]), pickedRangeCode(ozel_[n][1])};
+  k.start = {baslama_[0]->date(), baslama_[1]->date()};
+  k.lastOperation = {sonIslem_[0]->date(), sonIslem_[1]->date()};
   return k;
 }
 
 std::vector<long long> TFrmTopluAmortisman::isaretliler() const { return model_->marked(); }
 
-void TFrmTopluAmortisman::loadCandidates(const TopluKriterler& k, bool keepMarks) {
+void TFrmTopluAmortisman::loadCandidates(const orv::assets::CardSelection& k, bool keepMarks) {
   auto rows = adayKartlar(*session_.companyDb, k, islemTarihi_->date());
   if (!rows) {
     model_->setRows({}, false);  // never the whole table shown as if filtered

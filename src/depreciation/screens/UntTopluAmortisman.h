@@ -37,7 +37,7 @@ class TFrmTopluAmortisman : public TfrmGenMain {
   ~TFrmTopluAmortisman() override;
 
   // The criteria as the controls give them.
-  orv::depreciation::TopluKriterler kriterler() const;
+  orv::assets::CardSelection kriterler() const;
   std::vector<long long> isaretliler() const;
   QTableView* view() const { return view_; }
   orv::screens::CandidateModel* model() const { return model_.get(); }
@@ -63,7 +63,7 @@ class TFrmTopluAmortisman : public TfrmGenMain {
  private:
   class Progress;
   QWidget* buildCriteria();
-  void loadCandidates(const orv::depreciation::TopluKriterler& k, bool keepMarks);
+  void loadCandidates(const orv::assets::CardSelection& k, bool keepMarks);
 
   orv::Session& session_;
   std::unique_ptr<orv::Prompter> ownPrompter_;

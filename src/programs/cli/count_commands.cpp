@@ -59,21 +59,19 @@ int runCreate(Context& ctx) {
 }
 
 int runAdd(Context& ctx) {
-  const std::string usage =
-      "count add --company FİRMA --date yyyy-aa-gg [--department ALT:ÜST] [--code ALT:ÜST] "
-      "[--special N=ALT:ÜST] [--custodian ZİMMET]";
-  auto args = parseArgs(ctx.args, {"company", "date", "department", "code", "special", "custodian"});
+  const std::string usage = std::string("count add --company FİRMA --date yyyy-aa-gg ") + kSelectionUsage;
+  std::vector<std::string> names = kSelectionOptions;
+  names.insert(names.end(), {"company", "date"});
+  auto args = parseArgs(ctx.args, names);
   if (!args) return reportFailure(ctx, args.status());
   if (!args->words.empty() || !args->has("company") || !args->has("date")) return reportUsage(ctx, usage);
   CriteriaReader read(*args);
-  SayimKriterleri criteria;
-  read.codes("department", criteria.bolum);
-  read.codes("code", criteria.kod);
-  read.specials(criteria.ozel);
-  criteria.zimmet = args->option("custodian");
+  assets::CardSelection criteria;
+  read.selection(criteria);
   if (!read.error().empty()) return reportFailure(ctx, Status::error(read.error()));
   auto session = countSession(ctx, *args);
   if (!session) return reportFailure(ctx, session.status());
+  completeSelection(criteria, *session);
   auto list = openCount(session.value(), *args);
   if (!list) return reportFailure(ctx, list.status());
   SilentPrompter quiet(Answer::No);
@@ -147,7 +145,7 @@ const Registrar createCommand{{{"count", "create"},
                                "count create --company FİRMA --date yyyy-aa-gg [--note METİN]",
                                "Yeni sayım oluşturur.", runCreate}};
 const Registrar addCommand{{{"count", "add"},
-                            "count add --company FİRMA --date yyyy-aa-gg [ölçütler] [--custodian ZİMMET]",
+                            "count add --company FİRMA --date yyyy-aa-gg [ölçütler]",
                             "Ölçütlere uyan sabit kıymetleri sayıma ekler.", runAdd}};
 const Registrar scanCommand{{{"count", "scan"},
                              "count scan --company FİRMA --date yyyy-aa-gg DOSYA",

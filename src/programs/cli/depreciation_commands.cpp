@@ -21,25 +21,17 @@ bool hasFlag(const ParsedArgs& args, const std::string& flag) {
 
 int runLedgerRun(Context& ctx) {
   const std::string usage =
-      "ledger run --company FİRMA --date yyyy-aa-gg [--catch-up] [--department ALT:ÜST] "
-      "[--code ALT:ÜST] [--special N=ALT:ÜST] [--method 0,1] [--kind 0,1] [--period 0,1,2] "
-      "[--start ALT:ÜST] [--last ALT:ÜST]";
-  auto args = parseArgs(ctx.args, {"company", "date", "department", "code", "special", "method",
-                                   "kind", "period", "start", "last"});
+      std::string("ledger run --company FİRMA --date yyyy-aa-gg [--catch-up] ") + kSelectionUsage;
+  std::vector<std::string> names = kSelectionOptions;
+  names.insert(names.end(), {"company", "date"});
+  auto args = parseArgs(ctx.args, names);
   if (!args) return reportFailure(ctx, args.status());
   const bool catchUp = hasFlag(*args, "--catch-up");
   if (args->words.size() != (catchUp ? 1u : 0u) || !args->has("company") || !args->has("date"))
     return reportUsage(ctx, usage);
   CriteriaReader read(*args);
-  TopluKriterler criteria;
-  read.codes("department", criteria.bolum);
-  read.codes("code", criteria.kod);
-  read.specials(criteria.ozel);
-  read.choices("method", 2, criteria.hesapSekli);
-  read.choices("kind", 2, criteria.amortismanSekli);
-  read.choices("period", 3, criteria.amortismanDonemi);
-  read.dates("start", criteria.baslama);
-  read.dates("last", criteria.sonIslem);
+  assets::CardSelection criteria;
+  read.selection(criteria);
   TopluCalistirma run;
   run.islemTarihi = read.date("date", args->option("date"));
   run.telafi = catchUp;
@@ -48,6 +40,7 @@ int runLedgerRun(Context& ctx) {
   if (!session) return reportFailure(ctx, session.status());
   if (!session->hasRight(10) || !session->hasRight(500))
     return reportFailure(ctx, Status::error("Programda Bu İşlemi Yapmaya Yetkili Değilsiniz"));
+  completeSelection(criteria, *session);
   CliPrompter prompter(ctx.out, ctx.err, Answer::Yes);  // the command is the confirmation
   const auto summary = topluAmortisman(session.value(), run, criteria, prompter,
                                        [&](const TopluSonuc& r) {

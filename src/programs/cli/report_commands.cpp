@@ -2,6 +2,7 @@
 // .txt (the text print as the print-to-file style writes it), .pdf (the graphic print) or
 // .xlsx, .html, .xml (the exported table).
 #include <QString>
+#include <algorithm>
 #include <fstream>
 
 #include "programs/cli/command.h"
@@ -19,7 +20,8 @@ using namespace orv::reports;
 
 const char* const kRunUsage =
     "report run asset-list|depreciation-revalued|depreciation-plain|depreciation-by-cost|inventory|exits|"
-    "transfers --company FİRMA [--type N] [--set ÖLÇÜT=DEĞER ...] --output DOSYA";
+    "transfers --company FİRMA [--type N] [--set ÖLÇÜT=DEĞER ...] [--department ALT:ÜST] [--code ALT:ÜST] "
+    "[--special N=ALT:ÜST] [--custodian ZİMMET] --output DOSYA";
 
 Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
   const std::string ext = fileExtension(path);
@@ -39,14 +41,29 @@ Status writeOutput(const PreparedReport& report, const Session& session, const s
   return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
 }
 
-// Applies every --set NAME=VALUE through the report's own setter.
+// The card-selection ranges the other commands take as options, here shorthands of --set.
+const std::vector<std::string> kRangeOptions = {"department", "code", "special", "custodian"};
+
+// Applies every --set NAME=VALUE, and every --department, --code, --special N=..., --custodian
+// as the --set of that name, through the report's own setter.
 template <typename Criteria, typename Setter>
 Status readCriteria(const ParsedArgs& args, const Session& session, Criteria& criteria, Setter set) {
-  for (const auto& [name, value] : args.options) {
-    if (name != "set") continue;
-    const size_t eq = value.find('=');
-    if (eq == std::string::npos) return Status::error("--set ÖLÇÜT=DEĞER biçiminde verilmelidir: " + value);
-    if (Status s = set(criteria, value.substr(0, eq), value.substr(eq + 1), session); !s) return s;
+  for (const auto& [option, text] : args.options) {
+    std::string name = option, value = text;
+    if (option == "special") {
+      if (text.size() < 2 || text[1] != '=')
+        return Status::error("--special N=ALT:ÜST biçiminde verilmelidir (N 1..4): " + text);
+      name = "special" + text.substr(0, 1);
+      value = text.substr(2);
+    } else if (option == "set") {
+      const size_t eq = text.find('=');
+      if (eq == std::string::npos) return Status::error("--set ÖLÇÜT=DEĞER biçiminde verilmelidir: " + text);
+      name = text.substr(0, eq);
+      value = text.substr(eq + 1);
+    } else if (std::find(kRangeOptions.begin(), kRangeOptions.end(), option) == kRangeOptions.end()) {
+      continue;
+    }
+    if (Status s = set(criteria, name, value, session); !s) return s;
   }
   return Status::ok();
 }
@@ -117,7 +134,9 @@ Result<PreparedReport> buildNamed(const std::string& name, int type, const Parse
 }
 
 int runReport(Context& ctx) {
-  auto args = parseArgs(ctx.args, {"company", "type", "set", "output"});
+  std::vector<std::string> names = kRangeOptions;
+  names.insert(names.end(), {"company", "type", "set", "output"});
+  auto args = parseArgs(ctx.args, names);
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company") || !args->has("output"))
     return reportUsage(ctx, kRunUsage);

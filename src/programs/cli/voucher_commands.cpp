@@ -8,19 +8,22 @@
 #include "data/csv_text.h"
 #include "data/locks.h"
 #include "programs/cli/command.h"
+#include "programs/cli/criteria_reader.h"
 #include "programs/cli/session_setup.h"
 
 namespace orv::cli {
 namespace {
 
-const std::vector<std::string> kCriteria = {"company", "rows", "department", "code", "year"};
-
-// "FROM:TO", either side may be empty; a value without ":" is both ends.
-std::pair<std::string, std::string> splitRange(const std::string& text) {
-  const auto colon = text.find(':');
-  if (colon == std::string::npos) return {text, text};
-  return {text.substr(0, colon), text.substr(colon + 1)};
-}
+// The card selection of the command line without --kind, which names the voucher kinds here.
+const std::vector<std::string> kCriteria = {"company", "rows",   "year",   "department", "code",
+                                            "special", "custodian", "method", "period", "start", "last"};
+const char* const kCriteriaUsage =
+    "[--rows BAŞ:BİT] [--year YIL] [--department BAŞ:BİT] [--code BAŞ:BİT] [--special N=BAŞ:BİT] "
+    "[--custodian ZİMMET] [--method 0,1] [--period 0,1,2] [--start BAŞ:BİT] [--last BAŞ:BİT]";
+const std::string kGenerateUsage =
+    std::string("voucher generate --company FİRMA --date yyyy-aa-gg [--kind 1|2|1,2] [--merge] "
+                "[--description METİN] ") + kCriteriaUsage;
+const std::string kCancelUsage = std::string("voucher cancel --company FİRMA ") + kCriteriaUsage;
 
 Status readCriteria(const ParsedArgs& args, const Session& session, accounting::AdayKriterleri& k) {
   k.yil = session.values.accountingYear;
@@ -29,21 +32,18 @@ Status readCriteria(const ParsedArgs& args, const Session& session, accounting::
     if (!year || *year <= 0) return Status::error("Yıl bir sayı olmalıdır: " + args.option("year"));
     k.yil = static_cast<int>(*year);
   }
-  if (args.has("rows")) {
-    const auto [from, to] = splitRange(args.option("rows"));
-    const auto a = csv::parseDate(from), b = csv::parseDate(to);
-    if (!a || !b) return Status::error("--rows BAŞLANGIÇ:BİTİŞ tarihleri yyyy-aa-gg olmalıdır: " + args.option("rows"));
-    k.hesaplama = {*a, *b};
-  }
-  if (args.has("department")) {
-    const auto [from, to] = splitRange(args.option("department"));
-    k.bolum = {from, to};
-  }
-  if (args.has("code")) {
-    const auto [from, to] = splitRange(args.option("code"));
-    k.sabitKiymet = {stripCode(from, session.values.accountGroupSeparator),
-                     stripCode(to, session.values.accountGroupSeparator)};
-  }
+  CriteriaReader read(args);
+  read.dates("rows", k.hesaplama);
+  read.codes("department", k.department);
+  read.assetCodes("code", k.code);
+  read.specials(k.special);
+  if (args.has("custodian")) k.custodian = args.option("custodian");
+  read.choices("method", 2, k.method);
+  read.choices("period", 3, k.period);
+  read.dates("start", k.start);
+  read.dates("last", k.lastOperation);
+  if (!read.error().empty()) return Status::error(read.error());
+  completeSelection(k, session);
   return Status::ok();
 }
 
@@ -62,14 +62,12 @@ Status readKinds(const ParsedArgs& args, accounting::FisIstegi& istek) {
 Result<std::vector<accounting::Aday>> candidates(const ParsedArgs& args, Session& session, Date voucherDate) {
   accounting::AdayKriterleri k;
   if (Status s = readCriteria(args, session, k); !s) return s;
-  k.fisTarihi = voucherDate;
+  k.heldOn = voucherDate;
   return accounting::AdaylariGetir(*session.companyDb, k);
 }
 
 int runGenerate(Context& ctx) {
-  const std::string usage =
-      "voucher generate --company FİRMA --date yyyy-aa-gg [--kind 1|2|1,2] [--merge] [--rows BAŞ:BİT] "
-      "[--department BAŞ:BİT] [--code BAŞ:BİT] [--year YIL] [--description METİN]";
+  const std::string usage = kGenerateUsage;
   std::vector<std::string> names = kCriteria;
   names.insert(names.end(), {"date", "kind", "description"});
   auto args = parseArgs(ctx.args, names);
@@ -109,8 +107,7 @@ int runGenerate(Context& ctx) {
 }
 
 int runCancel(Context& ctx) {
-  const std::string usage =
-      "voucher cancel --company FİRMA [--rows BAŞ:BİT] [--department BAŞ:BİT] [--code BAŞ:BİT] [--year YIL]";
+  const std::string usage = kCancelUsage;
   auto args = parseArgs(ctx.args, kCriteria);
   if (!args) return reportFailure(ctx, args.status());
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
@@ -133,13 +130,11 @@ int runCancel(Context& ctx) {
 
 const Registrar generateCommand{
     {{"voucher", "generate"},
-     "voucher generate --company FİRMA --date yyyy-aa-gg [--kind 1|2|1,2] [--merge] [--rows BAŞ:BİT] "
-     "[--department BAŞ:BİT] [--code BAŞ:BİT] [--year YIL] [--description METİN]",
+     kGenerateUsage,
      "Muhasebeleşmemiş amortisman satırlarını bağlı muhasebe yılına fiş olarak yazar ve işaretler.",
      runGenerate}};
 const Registrar cancelCommand{{{"voucher", "cancel"},
-                               "voucher cancel --company FİRMA [--rows BAŞ:BİT] [--department BAŞ:BİT] "
-                               "[--code BAŞ:BİT] [--year YIL]",
+                               kCancelUsage,
                                "Seçilen satırların fiş işaretlerini siler; fişler muhasebede kalır.",
                                runCancel}};
 

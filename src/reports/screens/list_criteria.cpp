@@ -24,9 +24,10 @@ namespace {
 
 const QDate kNoDate(1899, 12, 30);
 
-CodePick pickOf(const QComboBox* box) {
-  if (box->currentIndex() < 0) return CodePick::none();
-  return CodePick::of(box->currentData().toString().toStdString(), box->currentIndex() == 0);
+// The picked entry's code; nothing picked gives "".
+std::string pickOf(const QComboBox* box) {
+  if (box->currentIndex() < 0) return {};
+  return box->currentData().toString().toStdString();
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ MultiChoice TfrmListCriteria::choiceOf(const QListWidget* list) {
   return m;
 }
 
-void TfrmListCriteria::fillCommon(AssetListCriteria& c) const {
+void TfrmListCriteria::fillCommon(orv::assets::CardSelection& c) const {
   c.department = {pickOf(cbbolum1_), pickOf(cbbolum2_)};
   const char sep = session_.values.accountGroupSeparator;
   c.code = {orv::stripCode(edKiymet1_->text().toStdString(), sep), orv::stripCode(edKiymet2_->text().toStdString(), sep)};

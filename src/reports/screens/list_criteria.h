@@ -38,7 +38,7 @@ class TfrmListCriteria : public QDialog {
   TfrmListCriteria(orv::Session& session, const QString& title, QWidget* parent);
 
   // The shared criteria into `c`: department, code, special codes, method, kind and period.
-  void fillCommon(orv::reports::AssetListCriteria& c) const;
+  void fillCommon(orv::assets::CardSelection& c) const;
   // Runs a build with the waiting window: a failure is shown, a stop keeps the window open.
   bool runBuild(const char* waitText,
                 const std::function<orv::Result<orv::reports::BuiltReport>(orv::Prompter&)>& build);

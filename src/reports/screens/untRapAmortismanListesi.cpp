@@ -42,17 +42,10 @@ TfrmRapAmortismanKriter::TfrmRapAmortismanKriter(DepreciationList list, orv::Ses
 }
 
 DepreciationListCriteria TfrmRapAmortismanKriter::criteria() const {
-  AssetListCriteria common;
-  fillCommon(common);
   DepreciationListCriteria c;
+  fillCommon(c);
   c.date = dateOf(DeAmortismanTarihi_);
-  c.department = common.department;
-  c.code = common.code;
-  c.special = common.special;
   c.purchase = {dateOf(DeTarih1_), dateOf(DeTarih2_)};
-  c.method = common.method;
-  c.kind = common.kind;
-  c.period = common.period;
   c.revaluation = choiceOf(ChCbDegerleme_);
   c.summary = ChOzet_ && ChOzet_->isChecked();
   c.grouping = CbGrup_ ? std::max(0, CbGrup_->currentIndex()) : kGroupDepartment;

@@ -164,6 +164,23 @@ class TestTFrmMuhasebeEntegre : public QObject {
     screen.bilgiGetir();
     QCOMPARE(screen.model()->rowCount(), 1);
   }
+
+  // The picked codes go to the shared selection as they are: its department range reads an
+  // upper "000" (the list's empty choice) as an open end.
+  void aDepartmentRangeEndingOnTheEmptyChoiceIsOpen() {
+    session_.companyDb->exec("UPDATE Kart SET Bolum = '02' WHERE SabitKiymet = '200'");
+    session_.codeLists.codes[0] = {"000=", "01=Merkez", "02=Şube"};
+    TFrmMuhasebeEntegre screen(session_, nullptr, &prompter_);
+    screen.departmentFrom()->setCurrentIndex(2);
+    screen.departmentTo()->setCurrentIndex(0);
+    QCOMPARE(screen.criteria().department.from, std::string("02"));
+    QCOMPARE(screen.criteria().department.to, std::string("000"));
+    screen.bilgiGetir();
+    QCOMPARE(screen.model()->rowCount(), 1);
+    screen.departmentFrom()->setCurrentIndex(1);
+    screen.bilgiGetir();
+    QCOMPARE(screen.model()->rowCount(), 2);
+  }
 };
 
 QTEST_MAIN(TestTFrmMuhasebeEntegre)

@@ -70,11 +70,11 @@ class TestBulkScreens : public QObject {
     screen.bolumUst()->setCurrentIndex(0);  // the empty choice: open
     screen.donemSecimi()->item(0)->setCheckState(Qt::Unchecked);
     screen.donemSecimi()->item(1)->setCheckState(Qt::Checked);  // Yıllık
-    const TopluKriterler k = screen.kriterler();
-    QCOMPARE(k.bolum.alt, std::string("02"));
-    QVERIFY(k.bolum.ust.empty());
-    QVERIFY(k.amortismanDonemi == std::set<int>{0});
-    QVERIFY(k.hesapSekli.empty());  // "Hepsi"
+    const orv::assets::CardSelection k = screen.kriterler();
+    QCOMPARE(k.department.from, std::string("02"));
+    QVERIFY(k.department.to.empty());
+    QVERIFY(k.period.values() == std::vector<int>{0});
+    QVERIFY(k.method.values().empty());  // "Hepsi"
     screen.bilgiGetir();
     QCOMPARE(screen.view()->model()->rowCount(), 2);
     QCOMPARE(screen.view()->model()->index(0, 3).data().toString(), QString("Yıllık"));

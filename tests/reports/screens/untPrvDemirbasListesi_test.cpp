@@ -112,14 +112,14 @@ class TestPrvDemirbasListesi : public QObject {
     session_.codeLists.codes[0] = {"000=", "ADM=İdari İşler", "URT=Üretim"};
     TfrmRapDemirbasListesi w(session_);
     AssetListCriteria c = w.criteria();
-    QVERIFY(!c.department.from.chosen);
+    QVERIFY(c.department.from.empty());
     QVERIFY(c.status.checked[0]);
     w.findChild<QComboBox*>("cbbolum1")->setCurrentIndex(2);
     w.findChild<QComboBox*>("cbbolum2")->setCurrentIndex(0);
     w.findChild<QComboBox*>("EdZimmet")->setEditText("ali");
     c = w.criteria();
-    QCOMPARE(c.department.from.code, std::string("URT"));
-    QVERIFY(c.department.to.firstEntry);
+    QCOMPARE(c.department.from, std::string("URT"));
+    QCOMPARE(c.department.to, std::string("000"));  // the empty choice: no upper bound
     QVERIFY(w.buildReport());
     QCOMPARE(w.table()->rowCount(), size_t(1));   // no URT card is ali's: the closing row alone
     w.show();
