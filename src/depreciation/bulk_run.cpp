@@ -54,6 +54,15 @@ std::string kartAdi(const Session& s, const db::KartRow& k) {
   return k.Bolum + " " + assets::maskeliKod(s, k.SabitKiymet) + " Kodlu Sabit Kıymet";
 }
 
+TopluSonuc tamAmortismanSonucu(const Session& s, const db::KartRow& k, Date son) {
+  TopluSonuc r;
+  r.tur = SonucTuru::TamAmortisman;
+  r.ulasKart = k.Ulas;
+  r.neden = "tam amortismana ulaştı: " + gunAyYil(s, son);
+  r.satir = "1=" + kartAdi(s, k) + " " + gunAyYil(s, son) + " Tarihinde Tam Amortismana Ulaştı.";
+  return r;
+}
+
 TopluSonuc sonuc(SonucTuru tur, const Session& s, const db::KartRow& k, std::string neden = {}) {
   TopluSonuc r;
   r.tur = tur;
@@ -69,6 +78,8 @@ TopluSonuc sonuc(SonucTuru tur, const Session& s, const db::KartRow& k, std::str
     case SonucTuru::TarihUyumsuz:
       r.satir = "2=" + kartAdi(s, k) + " için Hesaplama Tarihi Uyumlu Değil!";
       break;
+    case SonucTuru::TamAmortisman:  // its line names the date: tamAmortismanSonucu
+      break;
   }
   return r;
 }
@@ -83,9 +94,17 @@ struct Calisma {
   TopluOzet ozet;
 };
 
+// How the extension of one card's ledger towards D ended.
+struct Uzatma {
+  EklemeSonucu son = EklemeSonucu::Eklendi;  // the engine's answer to the last call
+  std::string mesaj;                         // the engine's refusal, when it gave one
+  int eklenen = 0;                           // rows appended
+  bool sinir = false;                        // the call bound ended it short of D
+};
+
 // Extends the card's ledger towards D: one row, or with catch-up as many as it takes, ending
 // as soon as a call adds no row or the ledger reaches D.
-std::string uzat(Calisma& w, const db::KartRow& kart) {
+Uzatma uzat(Calisma& w, const db::KartRow& kart) {
   AyarSecenekleri secenek;
   secenek.topluIslem = true;
   secenek.onayTarihi = w.ortam.onayTarihi;
@@ -96,12 +115,32 @@ std::string uzat(Calisma& w, const db::KartRow& kart) {
   for (const auto& row : w.repo.ledgerOf(kart.Ulas)) w.defter.satirlar.push_back(toWorkingRow(row));
   SonMesaj mesaj;
   YuruyenToplamlar toplamlar;
-  for (int cagri = 0; cagri < kEnFazlaCagri; ++cagri) {
-    if (SonrakiDonemEkle(ayar, w.defter, w.ortam, mesaj, &toplamlar) != EklemeSonucu::Eklendi)
+  Uzatma u;
+  for (int cagri = 0;; ++cagri) {
+    if (cagri == kEnFazlaCagri) {
+      u.sinir = true;
       break;
+    }
+    u.son = SonrakiDonemEkle(ayar, w.defter, w.ortam, mesaj, &toplamlar);
+    if (u.son != EklemeSonucu::Eklendi) break;
+    ++u.eklenen;
     if (w.defter.satirlar.back().Tarih >= w.c.islemTarihi || !w.c.telafi) break;
   }
-  return mesaj.son;
+  u.mesaj = mesaj.son;
+  return u;
+}
+
+// Why a ledger that stopped short of D is left unchanged.
+std::string uyumsuzlukNedeni(const Uzatma& u) {
+  if (u.sinir)
+    return std::to_string(kEnFazlaCagri) + " dönemde işlem tarihine ulaşılamadı";
+  return u.mesaj;
+}
+
+void defteriSakla(Calisma& w) {
+  db::Transaction tx(*w.session.companyDb);
+  defterYaz(w.repo, w.defter);
+  tx.commit();
 }
 
 TopluSonuc kartIsle(Calisma& w, const db::KartRow& kart) {
@@ -111,13 +150,19 @@ TopluSonuc kartIsle(Calisma& w, const db::KartRow& kart) {
     return sonuc(SonucTuru::UygunDegil, w.session, kart,
                  "amortisman başlama ve alış tarihi yok");
   if (auto onay = guncelOnayTarihi(w.session)) w.ortam.onayTarihi = *onay;
-  const std::string neden = uzat(w, kart);
-  if (w.defter.satirlar.empty() || w.defter.satirlar.back().Tarih != w.c.islemTarihi)
-    return sonuc(SonucTuru::TarihUyumsuz, w.session, kart, neden);
-  db::Transaction tx(*w.session.companyDb);
-  defterYaz(w.repo, w.defter);
-  tx.commit();
-  return sonuc(SonucTuru::Hesaplandi, w.session, kart);
+  const Uzatma u = uzat(w, kart);
+  const auto& satirlar = w.defter.satirlar;
+  if (!satirlar.empty() && satirlar.back().Tarih == w.c.islemTarihi) {
+    defteriSakla(w);
+    return sonuc(SonucTuru::Hesaplandi, w.session, kart);
+  }
+  // A ledger that ends before D has nothing left to compute: what it reached is kept.
+  if (u.son == EklemeSonucu::TamAmortisman && !satirlar.empty() &&
+      satirlar.back().Tarih < w.c.islemTarihi) {
+    if (u.eklenen > 0) defteriSakla(w);
+    return tamAmortismanSonucu(w.session, kart, satirlar.back().Tarih);
+  }
+  return sonuc(SonucTuru::TarihUyumsuz, w.session, kart, uyumsuzlukNedeni(u));
 }
 
 // One card with its own transaction: a failure of this card is its result line, and the run
@@ -140,6 +185,7 @@ bool kartCalistir(Calisma& w, long long ulas, Prompter& prompter, const TopluRap
     if (r.tur == SonucTuru::Hesaplandi) ++w.ozet.hesaplanan;
     if (r.tur == SonucTuru::UygunDegil) ++w.ozet.uygunDegil;
     if (r.tur == SonucTuru::TarihUyumsuz) ++w.ozet.uyumsuz;
+    if (r.tur == SonucTuru::TamAmortisman) ++w.ozet.tamAmortisman;
     if (r.hata) ++w.ozet.hatali;
     rapor(r);
   }

@@ -41,7 +41,9 @@ std::string donemAdi(int amortismanDonemi);
 // D, or reached its depreciation end month.
 bool hesaplamayaUygun(const db::KartRow& kart, Date islemTarihi);
 
-enum class SonucTuru : int { UygunDegil = 0, Hesaplandi = 1, TarihUyumsuz = 2 };
+// TamAmortisman: the ledger reached full depreciation before D; the rows computed up to there
+// are stored and the result line shows it as computed, with the date it reached.
+enum class SonucTuru : int { UygunDegil = 0, Hesaplandi = 1, TarihUyumsuz = 2, TamAmortisman = 3 };
 
 struct TopluSonuc {
   SonucTuru tur = SonucTuru::UygunDegil;
@@ -52,7 +54,7 @@ struct TopluSonuc {
 };
 
 struct TopluOzet {
-  int hesaplanan = 0, uygunDegil = 0, uyumsuz = 0;
+  int hesaplanan = 0, uygunDegil = 0, uyumsuz = 0, tamAmortisman = 0;
   int hatali = 0;           // cards among them that a database error kept from being stored
   bool durduruldu = false;  // the user stopped the run
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "depreciation/ledger_batch.h"
 #include "depreciation/ledger_editing.h"
 #include "depreciation/ledger_store.h"
 #include "depreciation/period_approval.h"
@@ -328,4 +329,91 @@ TEST_F(BulkRun, ApprovalGivenElsewhereStopsAnOpenLedgerScreenToo) {
   EXPECT_EQ(defterSatirEkle(session_, d, prompter_), EklemeSonucu::OnayTarihi);
   EXPECT_FALSE(defterSatirSil(session_, d, 0, prompter_));
   EXPECT_EQ(d.defter.satirlar.size(), 1u);
+}
+
+TEST_F(BulkRun, CatchUpKeepsTheRowsOfACardThatEndsBeforeTheDate) {
+  const long long yearly = addCard("100010");                   // ends 31.12.2008
+  const long long quarterly = addCard("100011", 1, ymd(2006, 2, 1), [](db::KartRow& k) {
+    k.Amortisman_Orani = 50;                                    // ends in 2007
+    k.Alis_Tutari = 24691.34;
+  });
+  const auto r = run({yearly, quarterly}, ymd(2009, 12, 31), true);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].tur, SonucTuru::TamAmortisman);
+  EXPECT_EQ(r[0].satir,
+            "1=01 100.010 Kodlu Sabit Kıymet 31/12/2008 Tarihinde Tam Amortismana Ulaştı.");
+  EXPECT_EQ(dates(yearly).size(), 5u);
+  EXPECT_EQ(r[1].tur, SonucTuru::TamAmortisman);
+  const auto q = db::KartRepository(*session_.companyDb).ledgerOf(quarterly);
+  ASSERT_EQ(q.size(), 8u);
+  EXPECT_EQ(q.back().KasaDegeri, 1);
+  EXPECT_EQ(last_.value().tamAmortisman, 2);
+  EXPECT_EQ(last_.value().uyumsuz, 0);
+  // A second run finds nothing left to compute and changes nothing.
+  const auto again = run({yearly}, ymd(2010, 12, 31), true);
+  EXPECT_EQ(again[0].tur, SonucTuru::TamAmortisman);
+  EXPECT_EQ(dates(yearly).size(), 5u);
+}
+
+TEST_F(BulkRun, CatchUpBeyondTheCallBoundIsNamedAndLeavesTheLedgerAlone) {
+  const long long ulas = addCard("100012", 2, ymd(2000, 1, 1), [](db::KartRow& k) {
+    k.Amortisman_Orani = 2;  // 600 months of life
+  });
+  const auto r = run({ulas}, ymd(2010, 12, 31), true);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].tur, SonucTuru::TarihUyumsuz);
+  EXPECT_EQ(r[0].neden, "101 dönemde işlem tarihine ulaşılamadı");
+  EXPECT_TRUE(dates(ulas).empty());
+}
+
+// The same cards in a second company, one extended by `ledger extend`, the other by the bulk
+// run's catch-up to the end of the active year: the ledgers agree row for row.
+TEST_F(BulkRun, CatchUpAndExtendGiveTheSameLedgers) {
+  root_.addCompany("IKINCI");
+  Session other = root_.session("IKINCI");
+  other.values.depreciationYear = 2010;
+  other.rights = {kRightLedgerChanges};
+  struct Spec {
+    int period;
+    Date start;
+    double rate, cost;
+    bool revalued;
+  };
+  const Spec specs[] = {
+      {0, ymd(2004, 3, 15), 20, 10000, false},  {0, ymd(2007, 6, 1), 25, 4321.09, true},
+      {1, ymd(2006, 2, 10), 50, 24691.34, false}, {1, ymd(2008, 8, 20), 10, 777.77, true},
+      {2, ymd(2008, 5, 5), 33.33, 15000.5, false}, {2, ymd(2009, 1, 1), 20, 9999.99, true}};
+  std::vector<long long> marked;
+  int n = 0;
+  for (const Spec& s : specs) {
+    auto edit = [&](db::KartRow& k) {
+      k.Amortisman_Orani = s.rate;
+      k.Alis_Tutari = s.cost;
+      k.Degerlendirilir = s.revalued;
+    };
+    const std::string code = std::to_string(100020 + n++);
+    marked.push_back(addCard(code, s.period, s.start, edit));
+    db::KartRow k;
+    k.Bolum = "01";
+    k.SabitKiymet = code;
+    k.Alis_Tarihi = s.start;
+    k.Amortisman_Donemi = s.period;
+    edit(k);
+    db::KartRepository(*other.companyDb).insert(k);
+  }
+  run(marked, ymd(2010, 12, 31), true);
+  ASSERT_TRUE(extendLedgers(other, {}, [](const UzatmaSonucu&) {}));
+  db::KartRepository bulk(*session_.companyDb), extended(*other.companyDb);
+  for (size_t i = 0; i < marked.size(); ++i) {
+    const auto a = bulk.ledgerOf(marked[i]);
+    const auto b = extended.ledgerOf(static_cast<long long>(i) + 1);
+    ASSERT_EQ(a.size(), b.size()) << "card " << i;
+    ASSERT_FALSE(a.empty()) << "card " << i;
+    for (size_t j = 0; j < a.size(); ++j) {
+      EXPECT_EQ(a[j].Tarih, b[j].Tarih) << "card " << i << " row " << j;
+      EXPECT_EQ(a[j].DAmortisman, b[j].DAmortisman) << "card " << i << " row " << j;
+      EXPECT_EQ(a[j].AmortismanTutari, b[j].AmortismanTutari) << "card " << i << " row " << j;
+      EXPECT_EQ(a[j].KasaDegeri, b[j].KasaDegeri) << "card " << i << " row " << j;
+    }
+  }
 }

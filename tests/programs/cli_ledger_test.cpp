@@ -246,7 +246,7 @@ TEST_P(CliLedger, BulkRunApprovalAndMaintenance) {
   EXPECT_EQ(r.out,
             "1=01 100 Kodlu Sabit Kıymet için Hesaplama Yapıldı.\n"
             "1=01 101 Kodlu Sabit Kıymet için Hesaplama Yapıldı.\n"
-            "2 hesaplandı, 0 tarihi uyumsuz, 0 uygun değil.\n");
+            "2 hesaplandı, 0 tam amortismana ulaştı, 0 tarihi uyumsuz, 0 uygun değil.\n");
   r = cli({"ledger", "run", "--company", "ORNEKAS", "--date", "2006-12-31", "--code", "100:100"});
   EXPECT_EQ(r.out.rfind("2=01 100 Kodlu Sabit Kıymet için Hesaplama Tarihi Uyumlu Değil!\n", 0), 0u)
       << r.out;

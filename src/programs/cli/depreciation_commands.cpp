@@ -49,7 +49,8 @@ int runLedgerRun(Context& ctx) {
                                          ctx.out << "\n";
                                        });
   if (!summary) return 1;  // the refusal is already on stderr
-  ctx.out << summary->hesaplanan << " hesaplandı, " << summary->uyumsuz << " tarihi uyumsuz, "
+  ctx.out << summary->hesaplanan << " hesaplandı, " << summary->tamAmortisman
+          << " tam amortismana ulaştı, " << summary->uyumsuz << " tarihi uyumsuz, "
           << summary->uygunDegil << " uygun değil.\n";
   return summary->hatali > 0 ? 1 : 0;
 }
