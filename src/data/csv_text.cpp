@@ -314,8 +314,10 @@ std::optional<bool> parseLogical(std::string_view text) {
 }
 
 std::string formatNumber(double value) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  // The shortest digits that read back the same value, never in exponent form ("500000",
+  // not "5e+05"); the longest fixed form of a double has about 330 characters.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   return std::string(buf, r.ptr);
 }
 

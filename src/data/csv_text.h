@@ -82,7 +82,7 @@ std::optional<Date> parseDate(std::string_view text);          // empty gives th
 std::optional<long long> parseInteger(std::string_view text);  // empty gives 0
 std::optional<bool> parseLogical(std::string_view text);       // "0"/"1"; empty gives false
 
-std::string formatNumber(double value);  // shortest round-trip text, "." decimal
+std::string formatNumber(double value);  // shortest round-trip text, "." decimal, no exponent
 std::string formatDate(Date date);       // yyyy-mm-dd; empty for the zero date
 
 // Writes records: plain ("," separated, "\n", numbers with ".", dates yyyy-mm-dd) or for a

@@ -28,7 +28,10 @@ bool isStamp(std::string_view name) {
          name == "ModifiedDate";
 }
 
-std::string cellText(const KartRow& row, const RowField<KartRow>& f, const csv::Writer& w) {
+// A file for a spreadsheet program shows amounts with the company's decimals (`amountsKurus1`);
+// a file for programs keeps every digit, so that it reads back the same.
+std::string cellText(const KartRow& row, const RowField<KartRow>& f, const csv::Writer& w,
+                     std::optional<bool> amountsKurus1) {
   return std::visit(
       [&](auto member) -> std::string {
         const auto& v = row.*member;
@@ -36,7 +39,7 @@ std::string cellText(const KartRow& row, const RowField<KartRow>& f, const csv::
         if constexpr (std::is_same_v<T, std::string>)
           return v;
         else if constexpr (std::is_same_v<T, double>)
-          return w.number(v);
+          return amountsKurus1 && isKartAmountField(f.name) ? moneyText(v, *amountsKurus1, ',') : w.number(v);
         else if constexpr (std::is_same_v<T, bool>)
           return v ? "1" : "0";
         else if constexpr (std::is_same_v<T, Date>)
@@ -177,7 +180,7 @@ struct KartCsvReader::Impl {
   }
 };
 
-void exportKartCsv(Database& db, std::ostream& out, bool excel) {
+void exportKartCsv(Database& db, std::ostream& out, bool excel, bool kurus1) {
   const Fields& fields = kartFields();
   csv::Writer writer(out, excel);
   writer.record(fieldNames(fields));
@@ -189,7 +192,8 @@ void exportKartCsv(Database& db, std::ostream& out, bool excel) {
     for (size_t i = from; i < ids.size() && i < from + kCardsPerSlice; ++i)
       if (auto row = repo.find(ids[i])) slice.push_back(std::move(*row));
     for (const auto& row : slice) {
-      for (size_t i = 1; i < fields.size(); ++i) cells[i - 1] = cellText(row, fields[i], writer);
+      for (size_t i = 1; i < fields.size(); ++i)
+        cells[i - 1] = cellText(row, fields[i], writer, excel ? std::optional<bool>(kurus1) : std::nullopt);
       writer.record(cells);
     }
   }

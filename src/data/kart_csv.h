@@ -15,10 +15,11 @@
 
 namespace orv::db {
 
-// Every card in department and code order, plain or for a spreadsheet program (`excel`).
+// Every card in department and code order, plain or for a spreadsheet program (`excel`, where
+// amounts carry the company's decimals: two with kuruş (`kurus1`), none without).
 // Cards are read a slice at a time and written with no statement open, so a slow reader of
 // the output holds up no writer.
-void exportKartCsv(Database& companyDb, std::ostream& out, bool excel = false);
+void exportKartCsv(Database& companyDb, std::ostream& out, bool excel = false, bool kurus1 = true);
 
 // Reads new cards from a CSV file one at a time and checks each as saving a new card would:
 // the field count against the header, values of the field types (amounts finite and within

@@ -139,7 +139,7 @@ TEST_P(CliLedger, ExcelExportReadBackGivesTheSameCards) {
   const CliRun excel = cli({"asset", "export", "--company", "ORNEKAS", "--excel"}, false);
   ASSERT_EQ(excel.code, 0) << excel.err;
   EXPECT_EQ(excel.out.rfind("\xEF\xBB\xBF" "Bolum;SabitKiymet;Adi;", 0), 0u);
-  EXPECT_NE(excel.out.find(";15.03.2004;10000;"), std::string::npos);
+  EXPECT_NE(excel.out.find(";15.03.2004;10000,00;0;0,00;"), std::string::npos) << "amounts in kuruş";
   EXPECT_NE(excel.out.find(";düz, yıllık;"), std::string::npos);
   const CliRun r = cli({"asset", "import", "--company", "IKINCI", file("excel.csv", excel.out)});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -147,6 +147,20 @@ TEST_P(CliLedger, ExcelExportReadBackGivesTheSameCards) {
             withoutStamps(cli({"asset", "export", "--company", "ORNEKAS"}, false).out));
   const CliRun ledger = cli({"ledger", "export", "--company", "ORNEKAS", "--excel"}, false);
   EXPECT_EQ(ledger.out.rfind("\xEF\xBB\xBF" "Bolum;SabitKiymet;Tarih;IlkDeger;", 0), 0u) << ledger.out;
+
+  // Amounts of a card stored before amounts were rounded: in kuruş, without exponent or noise;
+  // the rate keeps its digits. The file for programs writes every digit, never an exponent.
+  auto company = orv::db::Database::open(root_.companyFolder("ORNEKAS"));
+  ASSERT_TRUE(company) << company.message();
+  (*company)->exec("UPDATE Kart SET BirikmisAmortisman = 2406.3914999999997, DegerlenmisTutar = 500000, "
+                   "NetDegerArtisi = -1.4551915228366852e-11, Amortisman_Orani = 33.33 WHERE SabitKiymet = '100'");
+  const std::string noisy = cli({"asset", "export", "--company", "ORNEKAS", "--excel"}, false).out;
+  EXPECT_NE(noisy.find(";33,33;"), std::string::npos) << noisy;
+  for (const char* amount : {";2406,39;", ";500000,00;", ";0,00;"}) EXPECT_NE(noisy.find(amount), std::string::npos) << amount;
+  for (const char* noise : {"e+", "e-", "99999", "00000000", "-0,00"}) EXPECT_EQ(noisy.find(noise), std::string::npos) << noise;
+  const std::string plain = cli({"asset", "export", "--company", "ORNEKAS"}, false).out;
+  EXPECT_NE(plain.find(",500000,"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("e+"), std::string::npos) << plain;
 }
 
 TEST_P(CliLedger, DryRunListsThreeBadRowsAndWritesNothing) {

@@ -57,7 +57,7 @@ TEST_P(CliReport, CsvHoldsTheReportTableWithItsMarkerColumn) {
                       "Alis_FaturaNo,DIGER\n", 0), 0u);
   EXPECT_NE(csv.find("Dolap"), std::string::npos);
   EXPECT_EQ(csv.find("Klima"), std::string::npos);
-  EXPECT_NE(csv.find(",GENEL TOPLAM :,,1500,180,,,,5\n"), std::string::npos);
+  EXPECT_NE(csv.find(",GENEL TOPLAM :,,1500.00,180.00,,,,5\n"), std::string::npos) << "amounts in kuruş";
 }
 
 TEST_P(CliReport, TextAndPdfFollowTheExtension) {

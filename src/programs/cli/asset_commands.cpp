@@ -42,7 +42,7 @@ int runExport(Context& ctx) {
   if (!session) return reportFailure(ctx, session.status());
   if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
   try {
-    db::exportKartCsv(*session->companyDb, ctx.out, excel);
+    db::exportKartCsv(*session->companyDb, ctx.out, excel, session->company.kurus1);
   } catch (const db::DbError& e) {
     return reportFailure(ctx, Status::error(std::string("Kartlar okunamadı: ") + e.what()));
   }
