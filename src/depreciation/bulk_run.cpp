@@ -2,6 +2,8 @@
 #include "depreciation/bulk_run.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 #include "assets/card_values.h"
 #include "depreciation/engine.h"
@@ -11,8 +13,9 @@
 namespace orv::depreciation {
 namespace {
 
-constexpr int kEnFazlaCagri = 101;  // SonrakiDonemEkle calls per card at most
-constexpr int kDilim = 500;          // cards read at a time by the criteria run
+constexpr int kEnFazlaCagri = 101;      // SonrakiDonemEkle calls per card at most
+constexpr size_t kOkumaDilimi = 64;     // cards whose rows are read in one statement
+constexpr int kEnFazlaGecis = 3;        // passes of a batch whose approval date keeps moving
 
 // The run's selection: the criteria's cards held on the processing date.
 assets::Condition secimKosulu(const assets::CardSelection& kriterler, Date islemTarihi) {
@@ -88,10 +91,13 @@ TopluSonuc sonuc(SonucTuru tur, const Session& s, const db::KartRow& k, std::str
 struct Calisma {
   Session& session;
   const TopluCalistirma& c;
+  Prompter& prompter;
+  const TopluRapor& rapor;
   HesapOrtami ortam;
   db::KartRepository repo;
   CalismaDefteri defter;
   TopluOzet ozet;
+  int yapilan = 0, toplam = 0;  // progress
 };
 
 // How the extension of one card's ledger towards D ended.
@@ -102,9 +108,9 @@ struct Uzatma {
   bool sinir = false;                        // the call bound ended it short of D
 };
 
-// Extends the card's ledger towards D: one row, or with catch-up as many as it takes, ending
-// as soon as a call adds no row or the ledger reaches D.
-Uzatma uzat(Calisma& w, const db::KartRow& kart) {
+// Extends the card's ledger (its stored rows KAYITLI) towards D: one row, or with catch-up as
+// many as it takes, ending as soon as a call adds no row or the ledger reaches D.
+Uzatma uzat(Calisma& w, const db::KartRow& kart, const std::vector<db::LedgerRow>& kayitli) {
   AyarSecenekleri secenek;
   secenek.topluIslem = true;
   secenek.onayTarihi = w.ortam.onayTarihi;
@@ -112,7 +118,7 @@ Uzatma uzat(Calisma& w, const db::KartRow& kart) {
   AmortismanAyarlari ayar = AmortismanAyarlariOlustur(kart, secenek);
   w.defter.ulasKart = kart.Ulas;
   w.defter.satirlar.clear();
-  for (const auto& row : w.repo.ledgerOf(kart.Ulas)) w.defter.satirlar.push_back(toWorkingRow(row));
+  for (const auto& row : kayitli) w.defter.satirlar.push_back(toWorkingRow(row));
   SonMesaj mesaj;
   YuruyenToplamlar toplamlar;
   Uzatma u;
@@ -137,63 +143,143 @@ std::string uyumsuzlukNedeni(const Uzatma& u) {
   return u.mesaj;
 }
 
-void defteriSakla(Calisma& w) {
-  db::Transaction tx(*w.session.companyDb);
-  defterYaz(w.repo, w.defter);
-  tx.commit();
-}
-
-TopluSonuc kartIsle(Calisma& w, const db::KartRow& kart) {
+// Computes the card's ledger from its stored rows and writes it when it is to be kept.
+TopluSonuc kartIsle(Calisma& w, const db::KartRow& kart, const std::vector<db::LedgerRow>& kayitli) {
   if (!hesaplamayaUygun(kart, w.c.islemTarihi)) return sonuc(SonucTuru::UygunDegil, w.session, kart);
   const Date baslama = kart.Amortisman_Baslama.isNull() ? kart.Alis_Tarihi : kart.Amortisman_Baslama;
   if (baslama.isNull())  // its periods would start in 1899
     return sonuc(SonucTuru::UygunDegil, w.session, kart,
                  "amortisman başlama ve alış tarihi yok");
-  if (auto onay = guncelOnayTarihi(w.session)) w.ortam.onayTarihi = *onay;
-  const Uzatma u = uzat(w, kart);
+  const Uzatma u = uzat(w, kart, kayitli);
   const auto& satirlar = w.defter.satirlar;
   if (!satirlar.empty() && satirlar.back().Tarih == w.c.islemTarihi) {
-    defteriSakla(w);
+    defterYaz(w.repo, w.defter, kayitli);
     return sonuc(SonucTuru::Hesaplandi, w.session, kart);
   }
   // A ledger that ends before D has nothing left to compute: what it reached is kept.
   if (u.son == EklemeSonucu::TamAmortisman && !satirlar.empty() &&
       satirlar.back().Tarih < w.c.islemTarihi) {
-    if (u.eklenen > 0) defteriSakla(w);
+    if (u.eklenen > 0) defterYaz(w.repo, w.defter, kayitli);
     return tamAmortismanSonucu(w.session, kart, satirlar.back().Tarih);
   }
   return sonuc(SonucTuru::TarihUyumsuz, w.session, kart, uyumsuzlukNedeni(u));
 }
 
-// One card with its own transaction: a failure of this card is its result line, and the run
-// goes on with the next card.
-bool kartCalistir(Calisma& w, long long ulas, Prompter& prompter, const TopluRapor& rapor,
-                  int yapilan, int toplam) {
-  std::optional<db::KartRow> kart;
-  TopluSonuc r;
+// One card in a savepoint of its own inside the batch: a database error rolls back this card
+// alone and becomes its result line (hata). Opening the savepoint is the batch's business: its
+// failure ends the batch.
+TopluSonuc kartCalistir(Calisma& w, const db::KartRow& kart, const std::vector<db::LedgerRow>& kayitli) {
+  db::Transaction kayit(*w.session.companyDb);
   try {
-    kart = w.repo.find(ulas);
-    if (kart) r = kartIsle(w, *kart);
+    TopluSonuc r = kartIsle(w, kart, kayitli);
+    kayit.commit();
+    return r;
   } catch (const db::DbError& e) {
-    db::KartRow bos;
-    bos.Ulas = ulas;
-    r = sonuc(SonucTuru::TarihUyumsuz, w.session, kart ? *kart : bos,
-              std::string("Saklanamadı: ") + e.what());
+    TopluSonuc r = sonuc(SonucTuru::TarihUyumsuz, w.session, kart, std::string("Saklanamadı: ") + e.what());
     r.hata = true;
+    return r;
   }
-  if (kart || !r.satir.empty()) {
-    if (r.tur == SonucTuru::Hesaplandi) ++w.ozet.hesaplanan;
-    if (r.tur == SonucTuru::UygunDegil) ++w.ozet.uygunDegil;
-    if (r.tur == SonucTuru::TarihUyumsuz) ++w.ozet.uyumsuz;
-    if (r.tur == SonucTuru::TamAmortisman) ++w.ozet.tamAmortisman;
-    if (r.hata) ++w.ozet.hatali;
-    rapor(r);
+}
+
+// The cards IDS..IDS+N read together: one statement for the cards and, when they lie close
+// together, one for their ledgers (else a read each).
+struct Okunan {
+  std::unordered_map<long long, db::KartRow> kartlar;
+  std::map<long long, std::vector<db::LedgerRow>> defterler;
+};
+
+Okunan kartlariOku(Calisma& w, const long long* ids, size_t n) {
+  Okunan o;
+  const std::vector<long long> istenen(ids, ids + n);
+  w.repo.lockCards(istenen.front(), istenen.back());
+  for (auto& k : w.repo.findMany(istenen)) o.kartlar.emplace(k.Ulas, std::move(k));
+  if (istenen.back() - istenen.front() < 2 * static_cast<long long>(n)) {
+    o.defterler = w.repo.ledgersOf(istenen.front(), istenen.back());
+  } else {
+    for (long long ulas : istenen) o.defterler[ulas] = w.repo.ledgerOf(ulas);
   }
-  if (!prompter.progress("Amortisman hesaplanıyor", yapilan, toplam)) {
-    w.ozet.durduruldu = true;
-    return false;
+  return o;
+}
+
+void say(TopluOzet& ozet, const TopluSonuc& r) {
+  if (r.tur == SonucTuru::Hesaplandi) ++ozet.hesaplanan;
+  if (r.tur == SonucTuru::UygunDegil) ++ozet.uygunDegil;
+  if (r.tur == SonucTuru::TarihUyumsuz) ++ozet.uyumsuz;
+  if (r.tur == SonucTuru::TamAmortisman) ++ozet.tamAmortisman;
+  if (r.hata) ++ozet.hatali;
+}
+
+// The approval date as stored now; the one in use when it cannot be read.
+Date onayTarihi(Calisma& w) {
+  if (auto onay = guncelOnayTarihi(w.session)) w.ortam.onayTarihi = *onay;
+  return w.ortam.onayTarihi;
+}
+
+struct PartiSonu {
+  size_t islenen = 0;   // cards of IDS gone through
+  bool durdu = false;   // the user stopped the run
+};
+
+// One pass over a batch in the open transaction: the cards in order until the last one, the
+// user's stop or a card's database error. Progress is told on the first pass only, after each
+// card but the batch's last, which is told once the batch is committed.
+PartiSonu partiGecisi(Calisma& w, const std::vector<long long>& ids, bool ilkGecis,
+                      std::vector<TopluSonuc>& sonuclar) {
+  PartiSonu p;
+  for (size_t at = 0; at < ids.size(); at += kOkumaDilimi) {
+    const size_t n = std::min(kOkumaDilimi, ids.size() - at);
+    const Okunan o = kartlariOku(w, ids.data() + at, n);
+    static const std::vector<db::LedgerRow> kBos;
+    for (size_t i = at; i < at + n; ++i) {
+      const auto kart = o.kartlar.find(ids[i]);
+      bool hata = false;
+      if (kart != o.kartlar.end()) {  // a card deleted meanwhile has no line
+        const auto defter = o.defterler.find(ids[i]);
+        sonuclar.push_back(kartCalistir(w, kart->second, defter == o.defterler.end() ? kBos : defter->second));
+        hata = sonuclar.back().hata;
+      }
+      p.islenen = i + 1;
+      if (ilkGecis) ++w.yapilan;
+      // After a card's error the batch ends here: should the engine have rolled back the whole
+      // transaction with it (disk full, I/O), the commit says so instead of later cards
+      // quietly writing outside it.
+      if (hata) return p;
+      if (ilkGecis && p.islenen < ids.size() &&
+          !w.prompter.progress("Amortisman hesaplanıyor", w.yapilan, w.toplam)) {
+        p.durdu = true;
+        return p;
+      }
+    }
   }
-  return true;
+  return p;
+}
+
+// One batch of cards in one transaction, each card in a savepoint of its own; the result lines
+// are reported once the batch is committed. The approval date is read when the batch begins and
+// again before its commit: an approval given meanwhile rolls the batch back, and the same cards
+// are computed again under it.
+PartiSonu partiCalistir(Calisma& w, std::vector<long long> ids) {
+  bool durdu = false;
+  for (int gecis = 0;; ++gecis) {
+    db::Transaction tx(*w.session.companyDb);
+    const Date onay = onayTarihi(w);
+    std::vector<TopluSonuc> sonuclar;
+    const PartiSonu p = partiGecisi(w, ids, gecis == 0, sonuclar);
+    if (gecis == 0) durdu = p.durdu;
+    ids.resize(p.islenen);
+    if (onayTarihi(w) != onay) {
+      if (gecis + 1 == kEnFazlaGecis)
+        throw db::DbError("onay tarihi hesaplama sırasında tekrar tekrar değişti");
+      continue;  // rolled back
+    }
+    tx.commit();
+    for (const TopluSonuc& r : sonuclar) {
+      say(w.ozet, r);
+      w.rapor(r);
+    }
+    if (!durdu) durdu = !w.prompter.progress("Amortisman hesaplanıyor", w.yapilan, w.toplam);
+    return {p.islenen, durdu};
+  }
 }
 
 // Step 1 of the run: the refusals, then the confirmation. An error when nothing may start.
@@ -222,13 +308,13 @@ Status baslamaKontrolu(Session& s, const TopluCalistirma& c, bool secimVar, Prom
 
 template <typename Dongu>
 Result<TopluOzet> calistir(Session& session, const TopluCalistirma& c, bool secimVar,
-                           Prompter& prompter, Dongu&& dongu) {
+                           Prompter& prompter, const TopluRapor& rapor, Dongu&& dongu) {
   if (Status s = baslamaKontrolu(session, c, secimVar, prompter); !s) return s;
   try {
     const auto oranlar = session.parameterDb
                              ? definitions::DegerlemeOranTablosu::load(*session.parameterDb)
                              : definitions::DegerlemeOranTablosu();
-    Calisma w{session, c, HesapOrtami::fromSession(session, &oranlar),
+    Calisma w{session, c, prompter, rapor, HesapOrtami::fromSession(session, &oranlar),
               db::KartRepository(*session.companyDb), {}, {}};
     dongu(w);
     return w.ozet;
@@ -280,37 +366,50 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
   std::vector<long long> sirali(isaretli);
   std::sort(sirali.begin(), sirali.end());
   sirali.erase(std::unique(sirali.begin(), sirali.end()), sirali.end());
-  return calistir(session, c, !sirali.empty(), prompter, [&](Calisma& w) {
-    const int toplam = static_cast<int>(sirali.size());
-    for (int i = 0; i < toplam; ++i)
-      if (!kartCalistir(w, sirali[static_cast<size_t>(i)], prompter, rapor, i + 1, toplam)) break;
+  return calistir(session, c, !sirali.empty(), prompter, rapor, [&](Calisma& w) {
+    w.toplam = static_cast<int>(sirali.size());
+    const size_t parti = static_cast<size_t>(std::max(1, c.kartPerIslem));
+    for (size_t at = 0; at < sirali.size();) {
+      const auto son = sirali.begin() + static_cast<std::ptrdiff_t>(std::min(sirali.size(), at + parti));
+      const PartiSonu p = partiCalistir(w, std::vector<long long>(sirali.begin() + static_cast<std::ptrdiff_t>(at), son));
+      at += p.islenen;
+      if (p.durdu) {
+        w.ozet.durduruldu = true;
+        return;
+      }
+    }
   });
 }
 
 Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
                                   const assets::CardSelection& kriterler, Prompter& prompter,
                                   const TopluRapor& rapor) {
-  return calistir(session, c, true, prompter, [&](Calisma& w) {
+  return calistir(session, c, true, prompter, rapor, [&](Calisma& w) {
     const assets::Condition secim = secimKosulu(kriterler, c.islemTarihi);
     auto say = session.companyDb->prepare("SELECT COUNT(*) FROM \"Kart\" " + secim.whereClause());
     secim.bindTo(say);
-    const int toplam = say.step() ? static_cast<int>(say.getInt(0)) : 0;
+    w.toplam = say.step() ? static_cast<int>(say.getInt(0)) : 0;
+    say.reset();
     const std::string kosul = secim.empty() ? std::string() : secim.sql() + " AND ";
     auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE " + kosul +
                                             "\"Ulas\" > ? ORDER BY \"Ulas\" LIMIT ?");
     long long son = 0;
-    int yapilan = 0;
     for (;;) {
+      // The slice is read to its end before the batch writes: no read stays open meanwhile.
       dilim.reset();
       secim.bindTo(dilim);
       const int n = static_cast<int>(secim.values().size());
-      dilim.bind(n + 1, son).bind(n + 2, kDilim);
+      dilim.bind(n + 1, son).bind(n + 2, std::max(1, c.kartPerIslem));
       std::vector<long long> ulaslar;
       while (dilim.step()) ulaslar.push_back(dilim.getInt(0));
+      dilim.reset();
       if (ulaslar.empty()) return;
-      son = ulaslar.back();
-      for (long long ulas : ulaslar)
-        if (!kartCalistir(w, ulas, prompter, rapor, ++yapilan, toplam)) return;
+      const PartiSonu p = partiCalistir(w, ulaslar);
+      son = ulaslar[p.islenen - 1];
+      if (p.durdu) {
+        w.ozet.durduruldu = true;
+        return;
+      }
     }
   });
 }

@@ -2,6 +2,7 @@
 #include "depreciation/ledger_store.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -69,10 +70,13 @@ db::LedgerRow toStoredRow(const DefterSatiri& s, long long ulasKart) {
   return r;
 }
 
-std::string saklananImza(db::KartRepository& repo, long long ulasKart) {
+namespace {
+
+// The fingerprint of the stored rows that DefterKaydet compares (voucher marks excluded).
+std::string saklananImza(const std::vector<db::LedgerRow>& kayitli) {
   std::string imza;
   char buf[64];
-  for (const auto& r : repo.ledgerOf(ulasKart)) {
+  for (const auto& r : kayitli) {
     imza += std::to_string(r.Ulas) + ";" + r.Tarih.iso() + ";" + r.CreateDate + ";" +
             r.ModifiedDate;
     for (double v : {r.IlkDeger, r.DOrani, r.DTutar, r.DAmortisman, r.DBirikmisAmortisman,
@@ -86,14 +90,29 @@ std::string saklananImza(db::KartRepository& repo, long long ulasKart) {
   return imza;
 }
 
+// Whether the working row still holds what its stored row holds in the engine's columns (the
+// voucher marks are not the engine's and never written from a working ledger).
+bool ayni(const DefterSatiri& s, const db::LedgerRow& r) {
+  return s.Tarih == r.Tarih && s.Ilkdeger == r.IlkDeger && s.DOrani == r.DOrani &&
+         s.DTutar == r.DTutar && s.DAmortisman == r.DAmortisman &&
+         s.DBirikmisAmortisman == r.DBirikmisAmortisman && s.NetDegerArtisi == r.NetDegerArtisi &&
+         s.AmortismanOrani == r.AmortismanOrani && s.AmortismanTutari == r.AmortismanTutari &&
+         s.BirikmisAmortisman == r.BirikmisAmortisman && s.KasaDegeri == r.KasaDegeri &&
+         s.CreateBy == r.CreateBy && s.CreateDate == r.CreateDate &&
+         s.ModifiedBy == r.ModifiedBy && s.ModifiedDate == r.ModifiedDate;
+}
+
+}  // namespace
+
 Status DefterYukle(db::Database& db, long long ulasKart, CalismaDefteri& defter) {
   defter.ulasKart = ulasKart;
   defter.satirlar.clear();
   defter.yuklenenImza.reset();
   try {
     db::KartRepository repo(db);
-    for (const auto& row : repo.ledgerOf(ulasKart)) defter.satirlar.push_back(toWorkingRow(row));
-    defter.yuklenenImza = saklananImza(repo, ulasKart);
+    const std::vector<db::LedgerRow> kayitli = repo.ledgerOf(ulasKart);
+    for (const auto& row : kayitli) defter.satirlar.push_back(toWorkingRow(row));
+    defter.yuklenenImza = saklananImza(kayitli);
     return Status::ok();
   } catch (const db::DbError& e) {
     defter.satirlar.clear();
@@ -101,19 +120,24 @@ Status DefterYukle(db::Database& db, long long ulasKart, CalismaDefteri& defter)
   }
 }
 
-void defterYaz(db::KartRepository& repo, CalismaDefteri& defter) {
+void defterYaz(db::KartRepository& repo, CalismaDefteri& defter,
+               const std::vector<db::LedgerRow>& kayitli) {
   kartOzetiYaz(repo, defter.ulasKart, defter.satirlar.empty() ? nullptr : &defter.satirlar.back());
+  std::unordered_map<long long, const db::LedgerRow*> saklanan;
+  for (const auto& r : kayitli) saklanan.emplace(r.Ulas, &r);
   std::unordered_set<long long> kalan;
   for (const auto& s : defter.satirlar)
     if (s.kayitUlas != 0) kalan.insert(s.kayitUlas);
-  for (long long ulas : repo.ledgerIdsOf(defter.ulasKart))
-    if (!kalan.count(ulas)) repo.deleteLedgerRow(ulas);
+  for (const auto& r : kayitli)
+    if (!kalan.count(r.Ulas)) repo.deleteLedgerRow(r.Ulas);
   std::vector<DefterSatiri*> added;
   std::vector<db::LedgerRow> addedRows;
   for (auto& s : defter.satirlar) {
+    const auto found = s.kayitUlas != 0 ? saklanan.find(s.kayitUlas) : saklanan.end();
+    if (found != saklanan.end() && ayni(s, *found->second)) continue;  // nothing to write
     const db::LedgerRow row = toStoredRow(s, defter.ulasKart);
     // A stored row deleted meanwhile by someone else is written again as a new row.
-    if (s.kayitUlas != 0 && repo.updateLedgerRow(row)) continue;
+    if (found != saklanan.end() && repo.updateLedgerRow(row)) continue;
     added.push_back(&s);
     addedRows.push_back(row);
   }
@@ -126,10 +150,10 @@ Status DefterKaydet(db::Database& db, CalismaDefteri& defter) {
   try {
     db::KartRepository repo(db);
     db::Transaction tx(db);
-    if (defter.yuklenenImza && *defter.yuklenenImza != saklananImza(repo, defter.ulasKart))
-      return Status::error(kDefterDegisti);
-    defterYaz(repo, defter);
-    defter.yuklenenImza = saklananImza(repo, defter.ulasKart);
+    const std::vector<db::LedgerRow> kayitli = repo.ledgerOf(defter.ulasKart);
+    if (defter.yuklenenImza && *defter.yuklenenImza != saklananImza(kayitli)) return Status::error(kDefterDegisti);
+    defterYaz(repo, defter, kayitli);
+    defter.yuklenenImza = saklananImza(repo.ledgerOf(defter.ulasKart));
     tx.commit();
     return Status::ok();
   } catch (const db::DbError& e) {

@@ -1,6 +1,8 @@
 // Loading a card's stored ledger into a working ledger and writing it back.
 #pragma once
 
+#include <vector>
+
 #include "common/result.h"
 #include "data/database.h"
 #include "data/kart_repository.h"
@@ -17,16 +19,20 @@ inline constexpr const char* kDefterDegisti =
     "Değişiklikleriniz Saklanmadı; Tabloyu Kapatıp Yeniden Açınız.";
 
 // Writes the card summary from the last row and the rows back, in one transaction: a row
-// loaded from a stored row overwrites that row (its voucher marks stay), a new row is
-// appended (and remembers its new identity), and stored rows no longer in the working ledger
-// are deleted. A missing card skips the summary; the rows are written all the same. A ledger
-// loaded by DefterYukle is saved only when its stored rows are still as they were loaded (or
-// last saved from it); else nothing is written and the error kDefterDegisti comes back.
+// loaded from a stored row overwrites that row when it differs from it (its voucher marks
+// stay), a new row is appended (and remembers its new identity), and stored rows no longer in
+// the working ledger are deleted. A missing card skips the summary; the rows are written all
+// the same. A ledger loaded by DefterYukle is saved only when its stored rows are still as they
+// were loaded (or last saved from it); else nothing is written and the error kDefterDegisti
+// comes back.
 Status DefterKaydet(db::Database& companyDb, CalismaDefteri& defter);
 
-// The same without a transaction of its own, for batch work that commits many cards at once.
-// Throws db::DbError.
-void defterYaz(db::KartRepository& repo, CalismaDefteri& defter);
+// The writes of DefterKaydet inside the caller's transaction, against the card's stored rows
+// KAYITLI as read in that transaction: rows the working ledger holds unchanged are not
+// written, so a ledger that was only appended to costs its new rows and the summary. Throws
+// db::DbError.
+void defterYaz(db::KartRepository& repo, CalismaDefteri& defter,
+               const std::vector<db::LedgerRow>& kayitli);
 
 // The card summary from the ledger's last row (zeros and no date for an empty ledger); false
 // when the card is gone.

@@ -1,6 +1,8 @@
 // Data maintenance: count dates, depreciation summaries and rows without their parent.
 #include "depreciation/maintenance.h"
 
+#include <optional>
+
 #include "assets/card_values.h"
 #include "depreciation/ledger_store.h"
 #include "depreciation/period_approval.h"
@@ -16,6 +18,8 @@ int kartSayisi(db::Database& db) {
 }
 
 // Walks every card in Ulas order in committed slices, calling `isle` with each card's Ulas.
+// Each slice is read and written in one transaction (the read run to its end first) and no
+// transaction stays open between slices, so other writers take their turn there.
 template <typename Isle>
 void kartlariDolas(Session& s, ServisTuru tur, Prompter& p, ServisSonucu& sonuc, Isle&& isle) {
   db::Database& db = *s.companyDb;
@@ -23,13 +27,14 @@ void kartlariDolas(Session& s, ServisTuru tur, Prompter& p, ServisSonucu& sonuc,
   auto dilim = db.prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" > ?1 ORDER BY \"Ulas\" LIMIT ?2");
   long long son = 0;
   for (;;) {
+    db::Transaction tx(db);
     std::vector<long long> ulaslar;
     dilim.reset();
     dilim.bind(1, son).bind(2, kDilim);
     while (dilim.step()) ulaslar.push_back(dilim.getInt(0));
+    dilim.reset();
     if (ulaslar.empty()) return;
     son = ulaslar.back();
-    db::Transaction tx(db);
     for (long long ulas : ulaslar) {
       isle(ulas);
       ++sonuc.islenen;
@@ -44,7 +49,8 @@ void kartlariDolas(Session& s, ServisTuru tur, Prompter& p, ServisSonucu& sonuc,
 }
 
 // Writes a card's last count date: the latest count date (the later made one on a tie) among
-// the counts that ticked the card, or the zero date when none did.
+// the counts that ticked the card, or the zero date when none did. A card whose date is right
+// is not written.
 class SayimTarihiYazici {
  public:
   explicit SayimTarihiYazici(db::Database& db)
@@ -52,20 +58,31 @@ class SayimTarihiYazici {
             "SELECT t.\"SayimTarihi\" FROM \"SayimAlt\" a JOIN \"SayimTop\" t ON t.\"Ulas\" ="
             " a.\"UlasSayimTop\" WHERE a.\"UlasDemirbas\" = ?1 AND a.\"Sayildi\" = 1"
             " ORDER BY t.\"SayimTarihi\" DESC, t.\"Ulas\" DESC LIMIT 1")),
+        simdiki_(db.prepare("SELECT \"SayimTarihi\" FROM \"Kart\" WHERE \"Ulas\" = ?1")),
         yaz_(db.prepare("UPDATE \"Kart\" SET \"SayimTarihi\" = ?1 WHERE \"Ulas\" = ?2")) {}
 
   void yenile(long long ulasKart) {
-    sonSayim_.reset();
-    sonSayim_.bind(1, ulasKart);
-    const Date tarih = sonSayim_.step() ? sonSayim_.getDate(0) : Date();
-    sonSayim_.reset();
+    const Date tarih = tarihOku(sonSayim_, ulasKart);
+    simdiki_.reset();
+    simdiki_.bind(1, ulasKart);
+    const bool kartVar = simdiki_.step();
+    const bool ayni = kartVar && simdiki_.getDate(0) == tarih;
+    simdiki_.reset();
+    if (!kartVar || ayni) return;
     yaz_.reset();
     yaz_.bind(1, tarih).bind(2, ulasKart);
     yaz_.run();
   }
 
  private:
-  db::Statement sonSayim_, yaz_;
+  static Date tarihOku(db::Statement& st, long long ulasKart) {
+    st.reset();
+    st.bind(1, ulasKart);
+    const Date tarih = st.step() ? st.getDate(0) : Date();
+    st.reset();
+    return tarih;
+  }
+  db::Statement sonSayim_, simdiki_, yaz_;
 };
 
 void sayimTarihleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
@@ -74,17 +91,74 @@ void sayimTarihleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
                 [&](long long ulas) { yazici.yenile(ulas); });
 }
 
-void amortismanOzetleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
-  db::KartRepository repo(*s.companyDb);
-  kartlariDolas(s, ServisTuru::AmortismanOzetleri, p, sonuc, [&](long long ulas) {
-    const auto satirlar = repo.ledgerOf(ulas);
-    if (satirlar.empty()) {
-      kartOzetiYaz(repo, ulas, nullptr);
-    } else {
-      const DefterSatiri son = toWorkingRow(satirlar.back());
-      kartOzetiYaz(repo, ulas, &son);
+// Rebuilds a card's depreciation summary from its last ledger row (DefterKaydet's rule), read
+// alone; a card whose summary is right is not written.
+class OzetYazici {
+ public:
+  explicit OzetYazici(db::Database& db)
+      : repo_(db),
+        kart_(db.prepare(
+            "SELECT \"DegerlenmisTutar\", \"SonIslemTarihi\", \"DegerOrani\", \"NetDegerArtisi\","
+            " \"DBirikmisAmortisman\", \"BirikmisAmortisman\", \"YeniKasaDegeri\" FROM \"Kart\""
+            " WHERE \"Ulas\" = ?1")),
+        son_(db.prepare(
+            "SELECT \"Tarih\", \"IlkDeger\", \"DOrani\", \"DTutar\", \"NetDegerArtisi\","
+            " \"DBirikmisAmortisman\", \"BirikmisAmortisman\", \"KasaDegeri\" FROM \"KartAmortisman\""
+            " WHERE \"UlasKart\" = ?1 ORDER BY \"Tarih\" DESC, \"Ulas\" DESC LIMIT 1")) {}
+
+  void yenile(long long ulasKart) {
+    kart_.reset();
+    kart_.bind(1, ulasKart);
+    if (!kart_.step()) return;  // gone meanwhile
+    db::KartRow simdiki;
+    simdiki.Ulas = ulasKart;
+    simdiki.DegerlenmisTutar = kart_.getDouble(0);
+    simdiki.SonIslemTarihi = kart_.getDate(1);
+    simdiki.DegerOrani = kart_.getDouble(2);
+    simdiki.NetDegerArtisi = kart_.getDouble(3);
+    simdiki.DBirikmisAmortisman = kart_.getDouble(4);
+    simdiki.BirikmisAmortisman = kart_.getDouble(5);
+    simdiki.YeniKasaDegeri = kart_.getDouble(6);
+    kart_.reset();
+    const std::optional<DefterSatiri> son = sonSatir(ulasKart);
+    const db::KartRow ozet = kartOzeti(ulasKart, son ? &*son : nullptr);
+    if (!ayni(ozet, simdiki)) repo_.updateSummary(ozet);
+  }
+
+ private:
+  std::optional<DefterSatiri> sonSatir(long long ulasKart) {
+    son_.reset();
+    son_.bind(1, ulasKart);
+    std::optional<DefterSatiri> out;
+    if (son_.step()) {
+      DefterSatiri r;
+      r.Tarih = son_.getDate(0);
+      r.Ilkdeger = son_.getDouble(1);
+      r.DOrani = son_.getDouble(2);
+      r.DTutar = son_.getDouble(3);
+      r.NetDegerArtisi = son_.getDouble(4);
+      r.DBirikmisAmortisman = son_.getDouble(5);
+      r.BirikmisAmortisman = son_.getDouble(6);
+      r.KasaDegeri = son_.getDouble(7);
+      out = r;
     }
-  });
+    son_.reset();
+    return out;
+  }
+  static bool ayni(const db::KartRow& a, const db::KartRow& b) {
+    return a.DegerlenmisTutar == b.DegerlenmisTutar && a.SonIslemTarihi == b.SonIslemTarihi &&
+           a.DegerOrani == b.DegerOrani && a.NetDegerArtisi == b.NetDegerArtisi &&
+           a.DBirikmisAmortisman == b.DBirikmisAmortisman &&
+           a.BirikmisAmortisman == b.BirikmisAmortisman && a.YeniKasaDegeri == b.YeniKasaDegeri;
+  }
+  db::KartRepository repo_;
+  db::Statement kart_, son_;
+};
+
+void amortismanOzetleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
+  OzetYazici yazici(*s.companyDb);
+  kartlariDolas(s, ServisTuru::AmortismanOzetleri, p, sonuc,
+                [&](long long ulas) { yazici.yenile(ulas); });
 }
 
 void baglantiKontrolu(Session& s, bool sil, Prompter& p, ServisSonucu& sonuc) {

@@ -1,7 +1,8 @@
 // Data maintenance of the active company: kind 0 rebuilds every card's last count date from
 // the counts, kind 1 every card's depreciation summary from its ledger, kind 2 lists (and on
-// request deletes) ledger rows and count lines whose parent is gone. Cards are written in
-// slices, each committed, so a stopped run leaves the cards done so far updated.
+// request deletes) ledger rows and count lines whose parent is gone. Cards are gone through in
+// slices of 500, each read and written in one committed transaction, so a stopped run leaves
+// the cards done so far updated; only cards whose value is wrong are written.
 #pragma once
 
 #include <string>

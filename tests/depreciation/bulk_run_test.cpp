@@ -3,6 +3,7 @@
 #include "depreciation/bulk_run.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "depreciation/ledger_batch.h"
 #include "depreciation/ledger_editing.h"
@@ -27,11 +28,33 @@ class Recorder : public Prompter {
     questions.push_back(text);
     return answer;
   }
-  bool progress(const std::string&, int done, int) override { return stopAfter <= 0 || done < stopAfter; }
+  bool progress(const std::string&, int done, int) override {
+    if (onProgress) onProgress(done);
+    return stopAfter <= 0 || done < stopAfter;
+  }
   std::vector<MessageKind> kinds;
   std::vector<std::string> texts, questions;
   Answer answer = Answer::Yes;
   int stopAfter = 0;
+  std::function<void(int done)> onProgress;  // what others do while the run goes on
+};
+
+// Counts the writes of the SQL it sees starting with each prefix; fails none.
+class WriteCounter {
+ public:
+  explicit WriteCounter(std::vector<std::string> prefixes) : prefixes_(std::move(prefixes)), counts_(prefixes_.size()) {
+    db::Database::setWriteFaultHook([this](std::string_view sql) {
+      for (size_t i = 0; i < prefixes_.size(); ++i)
+        if (sql.rfind(prefixes_[i], 0) == 0) ++counts_[i];
+      return false;
+    });
+  }
+  ~WriteCounter() { db::Database::setWriteFaultHook(nullptr); }
+  int operator[](size_t i) const { return counts_[i]; }
+
+ private:
+  std::vector<std::string> prefixes_;
+  std::vector<int> counts_;
 };
 
 class BulkRun : public ::testing::Test {
@@ -71,17 +94,24 @@ class BulkRun : public ::testing::Test {
     ASSERT_TRUE(DefterKaydet(*session_.companyDb, d));
   }
 
+  std::vector<long long> addCards(int n) {
+    std::vector<long long> out;
+    for (int i = 0; i < n; ++i) out.push_back(addCard(std::to_string(100100 + nextCode_++)));
+    return out;
+  }
+
   std::vector<Date> dates(long long ulas) {
     std::vector<Date> out;
     for (const auto& r : db::KartRepository(*session_.companyDb).ledgerOf(ulas)) out.push_back(r.Tarih);
     return out;
   }
 
-  std::vector<TopluSonuc> run(std::vector<long long> marked, Date d, bool catchUp) {
+  std::vector<TopluSonuc> run(std::vector<long long> marked, Date d, bool catchUp, int perBatch = 500) {
     std::vector<TopluSonuc> out;
     TopluCalistirma c;
     c.islemTarihi = d;
     c.telafi = catchUp;
+    c.kartPerIslem = perBatch;
     last_ = topluAmortisman(session_, c, marked, prompter_, [&](const TopluSonuc& r) { out.push_back(r); });
     return out;
   }
@@ -90,6 +120,7 @@ class BulkRun : public ::testing::Test {
   Session session_;
   Recorder prompter_;
   Result<TopluOzet> last_ = TopluOzet{};
+  int nextCode_ = 0;
 };
 
 }  // namespace
@@ -416,4 +447,137 @@ TEST_F(BulkRun, CatchUpAndExtendGiveTheSameLedgers) {
       EXPECT_EQ(a[j].KasaDegeri, b[j].KasaDegeri) << "card " << i << " row " << j;
     }
   }
+}
+
+// A run that appends one period writes that row and the card's summary: the stored rows are
+// not written again, and the cards of a batch are committed together (a savepoint each).
+TEST_F(BulkRun, OnlyTheNewRowsAreWrittenAndEachBatchIsOneTransaction) {
+  const auto cards = addCards(5);
+  for (long long ulas : cards) ledgerUntil(ulas, ymd(2006, 12, 31));
+  WriteCounter writes({"INSERT INTO \"KartAmortisman\"", "UPDATE \"KartAmortisman\"",
+                       "DELETE FROM \"KartAmortisman\"", "UPDATE \"Kart\"", "BEGIN", "SAVEPOINT"});
+  const auto r = run(cards, ymd(2007, 12, 31), false, 2);
+  ASSERT_EQ(r.size(), 5u);
+  for (const auto& line : r) EXPECT_EQ(line.tur, SonucTuru::Hesaplandi) << line.satir;
+  EXPECT_EQ(writes[0], 5);
+  EXPECT_EQ(writes[1], 0);
+  EXPECT_EQ(writes[2], 0);
+  EXPECT_EQ(writes[3], 5);
+  if (session_.companyDb->engine() == db::Engine::SQLite) {  // the server begins by other means
+    EXPECT_EQ(writes[4], 3);  // batches of 2, 2 and 1
+    EXPECT_EQ(writes[5], 5);
+  }
+  for (long long ulas : cards) EXPECT_EQ(dates(ulas).size(), 4u);
+}
+
+// A stop keeps every card finished before it, the current batch's ones included, and nothing
+// after it; batches are 2 cards.
+TEST_F(BulkRun, StopBetweenOrInsideBatchesKeepsEveryFinishedCard) {
+  for (int stopAfter : {1, 2, 3, 4}) {
+    const auto cards = addCards(5);
+    prompter_.stopAfter = stopAfter;
+    const auto r = run(cards, ymd(2004, 12, 31), false, 2);
+    ASSERT_TRUE(last_) << last_.message();
+    EXPECT_TRUE(last_->durduruldu) << stopAfter;
+    EXPECT_EQ(r.size(), static_cast<size_t>(stopAfter));
+    EXPECT_EQ(last_->hesaplanan, stopAfter);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(dates(cards[static_cast<size_t>(i)]).size(), i < stopAfter ? 1u : 0u)
+          << "stop after " << stopAfter << ", card " << i;
+  }
+}
+
+// The savepoint of a failing card rolls back its rows and summary only: the card before it in
+// the same batch stays written, and the run goes on after it.
+TEST_F(BulkRun, AFailedCardInsideABatchRollsBackAlone) {
+  const auto cards = addCards(3);
+  int inserts = 0;
+  db::Database::setWriteFaultHook([&](std::string_view sql) {
+    return sql.find("INSERT INTO \"KartAmortisman\"") != std::string_view::npos && inserts++ == 1;
+  });
+  const auto r = run(cards, ymd(2004, 12, 31), false);
+  db::Database::setWriteFaultHook(nullptr);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].tur, SonucTuru::Hesaplandi);
+  EXPECT_EQ(r[1].tur, SonucTuru::TarihUyumsuz);
+  EXPECT_TRUE(r[1].hata);
+  EXPECT_EQ(r[1].neden.rfind("Saklanamadı: ", 0), 0u) << r[1].neden;
+  EXPECT_EQ(r[2].tur, SonucTuru::Hesaplandi);
+  EXPECT_EQ(dates(cards[0]).size(), 1u);
+  EXPECT_TRUE(dates(cards[1]).empty());
+  EXPECT_TRUE(db::KartRepository(*session_.companyDb).find(cards[1])->SonIslemTarihi.isNull());
+  EXPECT_EQ(dates(cards[2]).size(), 1u);
+  EXPECT_EQ(last_->hatali, 1);
+  EXPECT_EQ(last_->hesaplanan, 2);
+}
+
+// An approval given on another workstation while a batch is being computed covers the rows of
+// that batch: none of them is committed, each card names the approval.
+TEST_F(BulkRun, AnApprovalGivenDuringABatchHoldsForTheWholeBatch) {
+  const auto cards = addCards(3);
+  prompter_.onProgress = [&](int done) {
+    if (done != 1) return;
+    auto other = root_.openRoot();
+    other->prepare("UPDATE \"FIRMA\" SET \"OnayTarihi\" = ?1 WHERE \"Adi\" = ?2")
+        .bind(1, ymd(2004, 12, 31))
+        .bind(2, std::string("DENEME"))
+        .run();
+  };
+  const auto r = run(cards, ymd(2004, 12, 31), false);
+  ASSERT_EQ(r.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r[i].tur, SonucTuru::TarihUyumsuz) << i;
+    EXPECT_NE(r[i].neden.find("31/12/2004 Tarihi ve Öncesi İçin İşlem Yapamazsınız!"), std::string::npos)
+        << r[i].neden;
+    EXPECT_TRUE(dates(cards[i]).empty()) << i;
+  }
+}
+
+// Another workstation writes between two batches of the run: the database is free for it then
+// (the run holds no transaction and no open read), it finds the first batch committed, and the
+// run's later batch reads the cards afresh and keeps what it wrote: a ledger computed elsewhere
+// is not computed again, a renamed card keeps its name, a voucher mark stays.
+TEST_F(BulkRun, AnotherWriterBetweenBatchesIsNeitherBlockedNorOverwritten) {
+  const auto cards = addCards(4);
+  for (long long ulas : cards) ledgerUntil(ulas, ymd(2004, 12, 31));
+  Session other = root_.session("DENEME");
+  other.values.depreciationYear = 2010;
+  other.rights = {kRightLedgerChanges};
+  bool wrote = false;
+  prompter_.onProgress = [&](int done) {
+    if (done != 2) return;
+    db::KartRepository repo(*other.companyDb);
+    EXPECT_EQ(repo.ledgerOf(cards[0]).size(), 2u);  // the first batch is committed
+    // The other writer waits for no one: on SQLite it does not wait at all, so a lock still
+    // held by the run fails it at once.
+    if (sqlite3* raw = other.companyDb->handle()) sqlite3_busy_timeout(raw, 0);
+    db::Transaction tx(*other.companyDb);
+    auto third = repo.find(cards[2]);
+    third->Adi = "Başka Ad";
+    ASSERT_TRUE(repo.update(*third));
+    other.companyDb->prepare("UPDATE \"KartAmortisman\" SET \"MuhFisNo\" = 'F9' WHERE \"UlasKart\" = ?1")
+        .bind(1, cards[2])
+        .run();
+    CalismaDefteri d;  // the fourth card's ledger extended and saved on the other workstation
+    ASSERT_TRUE(DefterYukle(*other.companyDb, cards[3], d));
+    AmortismanAyarlari a = AmortismanAyarlariOlustur(*repo.find(cards[3]), other);
+    HesapOrtami o = HesapOrtami::fromSession(other, nullptr);
+    SilentPrompter quiet;
+    ASSERT_EQ(SonrakiDonemEkle(a, d, o, quiet), EklemeSonucu::Eklendi);
+    defterYaz(repo, d, repo.ledgerOf(cards[3]));
+    tx.commit();
+    wrote = true;
+  };
+  const auto r = run(cards, ymd(2005, 12, 31), false, 2);
+  ASSERT_TRUE(wrote);
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[2].tur, SonucTuru::Hesaplandi);
+  EXPECT_EQ(r[3].tur, SonucTuru::UygunDegil);  // processed meanwhile: not computed twice
+  db::KartRepository repo(*session_.companyDb);
+  EXPECT_EQ(repo.find(cards[2])->Adi, "Başka Ad");
+  const auto third = repo.ledgerOf(cards[2]);
+  ASSERT_EQ(third.size(), 2u);
+  EXPECT_EQ(third[0].MuhFisNo, "F9");
+  EXPECT_EQ(third[1].Tarih, ymd(2005, 12, 31));
+  EXPECT_EQ(repo.ledgerOf(cards[3]).size(), 2u);
 }

@@ -2,6 +2,8 @@
 // voucher marks kept with their own period, the card summary, and all-or-nothing saves.
 #include "depreciation/ledger_store.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "data/catalogue.h"
@@ -93,6 +95,57 @@ TEST_F(LedgerStore, DeletingAMiddleRowTakesItsVoucherMarkAndMovesNoOther) {
   EXPECT_EQ(rows[2].MuhFisNo, "F2007");
   EXPECT_DOUBLE_EQ(rows[2].AmortismanTutari, 1234);
   EXPECT_TRUE(rows[3].MuhFisNo.empty());
+}
+
+// A save writes the rows that differ from their stored rows and nothing else: the ledger screen
+// that edits one row of a long ledger, or the bulk run that appends one, writes that row.
+TEST_F(LedgerStore, ASaveWritesOnlyTheRowsThatChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(CalismaDefteri&)> change;
+    int updates, inserts, deletes;
+  };
+  const Case cases[] = {
+      {"unchanged", [](CalismaDefteri&) {}, 0, 0, 0},
+      {"one amount edited", [](CalismaDefteri& d) { d.satirlar[3].AmortismanTutari = 1234; }, 1, 0, 0},
+      {"one stamp changed", [](CalismaDefteri& d) { d.satirlar[1].ModifiedDate = "0101050000"; }, 1, 0, 0},
+      {"a row deleted", [](CalismaDefteri& d) { d.satirlar.erase(d.satirlar.begin() + 2); }, 0, 0, 1},
+      {"a row appended", [](CalismaDefteri& d) {
+         d.satirlar.push_back(d.satirlar.back());
+         d.satirlar.back().kayitUlas = 0;
+         d.satirlar.back().Tarih = yearEnd(2009);
+       }, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    savedLedger();
+    CalismaDefteri d;
+    ASSERT_TRUE(DefterYukle(*db_, kart_.Ulas, d));
+    c.change(d);
+    int updates = 0, inserts = 0, deletes = 0;
+    db::Database::setWriteFaultHook([&](std::string_view sql) {
+      if (sql.find("\"KartAmortisman\"") == std::string_view::npos) return false;
+      updates += sql.rfind("UPDATE", 0) == 0;
+      inserts += sql.rfind("INSERT", 0) == 0;
+      deletes += sql.rfind("DELETE", 0) == 0;
+      return false;
+    });
+    const Status saved = DefterKaydet(*db_, d);
+    db::Database::setWriteFaultHook(nullptr);
+    ASSERT_TRUE(saved) << c.what << ": " << saved.message();
+    EXPECT_EQ(updates, c.updates) << c.what;
+    EXPECT_EQ(inserts, c.inserts) << c.what;
+    EXPECT_EQ(deletes, c.deletes) << c.what;
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), d.satirlar.size()) << c.what;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].Ulas, d.satirlar[i].kayitUlas) << c.what << " row " << i;
+      EXPECT_EQ(rows[i].AmortismanTutari, d.satirlar[i].AmortismanTutari) << c.what << " row " << i;
+      EXPECT_EQ(rows[i].ModifiedDate, d.satirlar[i].ModifiedDate) << c.what << " row " << i;
+    }
+    CalismaDefteri bos;  // the next case starts from the engine's five rows again
+    bos.ulasKart = kart_.Ulas;
+    ASSERT_TRUE(DefterKaydet(*db_, bos));
+  }
 }
 
 TEST_F(LedgerStore, AppendedRowsGetTheirIdentitySoASecondSaveDoesNotDuplicate) {

@@ -146,3 +146,62 @@ TEST_F(Maintenance, EachKindNeedsItsRight) {
   EXPECT_EQ(run(ServisTuru::BaglantiKontrolu).message(),
             "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz");
 }
+
+// Only the cards whose rebuilt value differs are written; the rest of the table is left alone.
+TEST_F(Maintenance, OnlyCardsWhoseValueIsWrongAreWritten) {
+  std::vector<long long> cards;
+  for (int i = 0; i < 4; ++i) cards.push_back(addCard(std::to_string(200 + i)));
+  for (long long ulas : cards) {
+    CalismaDefteri d;
+    d.ulasKart = ulas;
+    DefterSatiri s;
+    s.Tarih = ymd(2004, 12, 31);
+    s.Ilkdeger = 1000;
+    s.BirikmisAmortisman = 200;
+    s.KasaDegeri = 800;
+    d.satirlar.push_back(s);
+    ASSERT_TRUE(DefterKaydet(*session_.companyDb, d));
+  }
+  addCountLine(addCount(ymd(2005, 1, 10)), cards[0], true);
+  exec("UPDATE \"Kart\" SET \"SayimTarihi\" = '2005-01-10' WHERE \"Ulas\" = ?1", {cards[0]});
+  exec("UPDATE \"Kart\" SET \"YeniKasaDegeri\" = 5 WHERE \"Ulas\" = ?1", {cards[2]});
+  exec("UPDATE \"Kart\" SET \"SayimTarihi\" = '2001-01-01' WHERE \"Ulas\" = ?1", {cards[3]});
+  std::vector<std::string> written;
+  db::Database::setWriteFaultHook([&](std::string_view sql) {
+    if (sql.rfind("UPDATE \"Kart\"", 0) == 0) written.emplace_back(sql.substr(0, 30));
+    return false;
+  });
+  auto summaries = run(ServisTuru::AmortismanOzetleri);
+  const size_t afterSummaries = written.size();
+  auto counts = run(ServisTuru::SayimTarihleri);
+  db::Database::setWriteFaultHook(nullptr);
+  ASSERT_TRUE(summaries) << summaries.message();
+  ASSERT_TRUE(counts) << counts.message();
+  EXPECT_EQ(afterSummaries, 1u);                     // the third card's summary
+  EXPECT_EQ(written.size() - afterSummaries, 1u);    // the fourth card's count date
+  EXPECT_EQ(repo().find(cards[2])->YeniKasaDegeri, 800);
+  EXPECT_TRUE(repo().find(cards[3])->SayimTarihi.isNull());
+  EXPECT_EQ(repo().find(cards[0])->SayimTarihi, ymd(2005, 1, 10));
+  EXPECT_EQ(summaries->islenen, 4);
+}
+
+// A stop inside a slice commits the cards done before it and leaves the others as they were.
+TEST_F(Maintenance, AStopKeepsTheCardsDone) {
+  std::vector<long long> cards;
+  for (int i = 0; i < 3; ++i) cards.push_back(addCard(std::to_string(300 + i)));
+  for (long long ulas : cards)
+    exec("UPDATE \"Kart\" SET \"YeniKasaDegeri\" = 5 WHERE \"Ulas\" = ?1", {ulas});
+  class StopAfterTwo : public Prompter {
+   public:
+    void message(MessageKind, const std::string&) override {}
+    Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
+    bool progress(const std::string&, int done, int) override { return done < 2; }
+  } stop;
+  auto r = servisCalistir(session_, ServisTuru::AmortismanOzetleri, false, stop);
+  ASSERT_TRUE(r) << r.message();
+  EXPECT_TRUE(r->durduruldu);
+  EXPECT_EQ(r->islenen, 2);
+  EXPECT_EQ(repo().find(cards[0])->YeniKasaDegeri, 0);
+  EXPECT_EQ(repo().find(cards[1])->YeniKasaDegeri, 0);
+  EXPECT_EQ(repo().find(cards[2])->YeniKasaDegeri, 5);
+}
