@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "accounting/candidates.h"
+#include "accounting/generation.h"
 #include "common/money.h"
 #include "depreciation/engine.h"
 #include "depreciation/ledger_batch.h"
@@ -249,6 +251,27 @@ TEST_F(DepreciationYear, ARevaluedQuarterlyRowAfterTheFirstYearIsTakenAsTheYearT
   ASSERT_TRUE(at2023.count("100") && at2024.count("100"));
   EXPECT_EQ(kurus(at2023.at("100")->number(14)), firstYear);
   EXPECT_EQ(kurus(at2024.at("100")->number(14)), rows.back().dAmortisman);
+}
+
+TEST_F(DepreciationYear, AtTheYearEndEveryLineShowsWhatTheVouchersBookForTheYear) {
+  // The depreciation voucher (kind 1) of each of the year's rows, as voucher generation works
+  // it out, added up per card.
+  accounting::AdayKriterleri year;
+  year.yil = 2024;
+  auto rows = accounting::AdaylariGetir(*session_.companyDb, year);
+  ASSERT_TRUE(rows) << rows.message();
+  auto figures = accounting::DonemTutarlari(*session_.companyDb, "", *rows, true);
+  ASSERT_TRUE(figures) << figures.message();
+  ASSERT_EQ(figures->size(), rows->size());
+  std::map<std::string, long long> booked;
+  for (size_t i = 0; i < rows->size(); ++i) booked[(*rows)[i].sabitKiymet] += (*figures)[i].amortismanFisiTutari();
+  const ReportTable t = build(DepreciationList::Revalued, monthEnd(2024, 12));
+  const auto lines = linesByCode(t);
+  for (const Card& c : kCards) {
+    ASSERT_TRUE(lines.count(c.code)) << c.code;
+    EXPECT_GT(booked[c.code], 0) << c.code;
+    EXPECT_EQ(cell(t, *lines.at(c.code), "YILLIK_AMORTISMAN"), booked[c.code]) << c.code;
+  }
 }
 
 }  // namespace
