@@ -152,12 +152,13 @@ std::string codeUsed(const KartRow& k) {
 }  // namespace
 
 // The codes met so far, in a private temporary database (on disk, removed when closed), and
-// the statement that finds a code in the table.
+// the repository that finds a code in the table.
 struct KartCsvReader::Impl {
   sqlite3* scratch = nullptr;
-  std::optional<Statement> remember, earlierLine, inTable;
+  std::optional<Statement> remember, earlierLine;
+  KartRepository cards;
 
-  explicit Impl(Database& db) {
+  explicit Impl(Database& db) : cards(db) {
     if (sqlite3_open_v2("", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
       throw DbError("Geçici kod listesi açılamadı.");
@@ -169,13 +170,10 @@ struct KartCsvReader::Impl {
     Statement(scratch, "BEGIN").run();  // never committed: the file is discarded on close
     remember.emplace(scratch, "INSERT OR IGNORE INTO codes VALUES (?1, ?2, ?3)");
     earlierLine.emplace(scratch, "SELECT line FROM codes WHERE bolum = ?1 AND kod = ?2");
-    inTable.emplace(db.prepare(
-        "SELECT 1 FROM \"Kart\" WHERE \"Bolum\" IS ?1 AND \"SabitKiymet\" IS ?2 LIMIT 1"));
   }
   ~Impl() {
     remember.reset();
     earlierLine.reset();
-    inTable.reset();
     sqlite3_close(scratch);
   }
 };
@@ -294,11 +292,7 @@ bool KartCsvReader::codeIsFree(const KartRow& k, int line) {
                             k.Bolum + "/" + k.SabitKiymet));
     return false;
   }
-  auto& inTable = *impl_->inTable;
-  inTable.reset();
-  inTable.bind(1, k.Bolum).bind(2, k.SabitKiymet);
-  const bool taken = inTable.step();
-  inTable.reset();
+  const bool taken = impl_->cards.hasCode(k.Bolum, k.SabitKiymet);
   if (taken) problem(csv::fieldError(line, "SabitKiymet", codeUsed(k)));
   return !taken;
 }

@@ -203,6 +203,18 @@ bool isEngineColumn(const std::string& name) {
   return name != "Ulas" && name != "UlasKart" && name != "MuhFisNo" && name != "MuhFisTarih";
 }
 
+// Their positions in ledgerFields(), in field order.
+const std::vector<size_t>& engineColumns() {
+  static const std::vector<size_t> columns = [] {
+    std::vector<size_t> out;
+    const auto& fields = ledgerFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (isEngineColumn(fields[i].name)) out.push_back(i);
+    return out;
+  }();
+  return columns;
+}
+
 }  // namespace
 
 bool isKartAmountField(std::string_view name) {
@@ -238,6 +250,91 @@ Status checkLedgerWidths(const LedgerRow& row) {
   return checkWidths("KartAmortisman", row, ledgerFields(), widths);
 }
 
+namespace kart_sql {
+
+std::string codeCondition(std::string_view bolum, std::string_view sabitKiymet) {
+  int n = 1;
+  auto compare = [&](const char* column, std::string_view value) {
+    return std::string(column) + (value.empty() ? " IS NULL" : " = ?" + std::to_string(n++));
+  };
+  const std::string first = compare("\"Bolum\"", bolum);
+  return first + " AND " + compare("\"SabitKiymet\"", sabitKiymet);
+}
+
+std::string find() { return selectSql("Kart", kartFields()) + " WHERE \"Ulas\" = ?1"; }
+
+std::string findByCode(std::string_view bolum, std::string_view sabitKiymet) {
+  return selectSql("Kart", kartFields()) + " WHERE " + codeCondition(bolum, sabitKiymet) +
+         " ORDER BY \"Ulas\" LIMIT 1";
+}
+
+std::string hasCode(std::string_view bolum, std::string_view sabitKiymet) {
+  return "SELECT 1 FROM \"Kart\" WHERE " + codeCondition(bolum, sabitKiymet) + " LIMIT 1";
+}
+
+std::string idsByCode(std::string_view bolum, std::string_view sabitKiymet) {
+  return "SELECT \"Ulas\" FROM \"Kart\" WHERE " + codeCondition(bolum, sabitKiymet) +
+         " ORDER BY \"Ulas\"";
+}
+
+std::string update() {
+  const auto& fields = kartFields();
+  std::string sets;
+  for (size_t i = 1; i < fields.size(); ++i)
+    sets += (i > 1 ? ", " : "") + quoteIdent(fields[i].name) + " = ?" + std::to_string(i);
+  return "UPDATE \"Kart\" SET " + sets + " WHERE \"Ulas\" = ?" + std::to_string(fields.size());
+}
+
+std::string updateSummary() {
+  return "UPDATE \"Kart\" SET \"DegerlenmisTutar\" = ?1, \"SonIslemTarihi\" = ?2,"
+         " \"DegerOrani\" = ?3, \"NetDegerArtisi\" = ?4, \"DBirikmisAmortisman\" = ?5,"
+         " \"BirikmisAmortisman\" = ?6, \"YeniKasaDegeri\" = ?7 WHERE \"Ulas\" = ?8";
+}
+
+// Ulas is never NULL. Said so, the order is the one of a server's primary key index, which
+// then serves it (its own place of NULL is last); else the server sorts the rest of the table
+// for each slice.
+std::string lockCards() {
+  return "SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" BETWEEN ?1 AND ?2 ORDER BY \"Ulas\" NULLS LAST FOR UPDATE";
+}
+
+std::string nextSlice() {
+  return selectSql("Kart", kartFields()) + " WHERE \"Ulas\" > ?1 ORDER BY \"Ulas\" NULLS LAST LIMIT ?2";
+}
+
+std::string ledgerOf() {
+  return selectSql("KartAmortisman", ledgerFields()) +
+         " WHERE \"UlasKart\" = ?1 ORDER BY \"Tarih\", \"Ulas\"";
+}
+
+std::string ledgerIdsOf() { return "SELECT \"Ulas\" FROM \"KartAmortisman\" WHERE \"UlasKart\" = ?1"; }
+
+std::string ledgersOf() {
+  return selectSql("KartAmortisman", ledgerFields()) +
+         " WHERE \"UlasKart\" BETWEEN ?1 AND ?2 ORDER BY \"UlasKart\", \"Tarih\", \"Ulas\"";
+}
+
+std::string updateLedgerRow() {
+  const auto& fields = ledgerFields();
+  const auto& bound = engineColumns();
+  const size_t n = bound.size();
+  std::string sets;
+  for (size_t i = 0; i < n; ++i)
+    sets += (i ? ", " : "") + quoteIdent(fields[bound[i]].name) + " = ?" + std::to_string(i + 1);
+  return "UPDATE \"KartAmortisman\" SET " + sets + " WHERE \"Ulas\" = ?" + std::to_string(n + 1) +
+         " AND \"UlasKart\" = ?" + std::to_string(n + 2);
+}
+
+std::string deleteLedgerRow() { return "DELETE FROM \"KartAmortisman\" WHERE \"Ulas\" = ?1"; }
+
+}  // namespace kart_sql
+
+void bindKartCode(Statement& st, std::string_view bolum, std::string_view sabitKiymet) {
+  int n = 1;
+  if (!bolum.empty()) st.bind(n++, bolum);
+  if (!sabitKiymet.empty()) st.bind(n, sabitKiymet);
+}
+
 // The SQL is built only when the statement is prepared, once per repository.
 template <typename MakeSql>
 Statement& KartRepository::stmt(std::optional<Statement>& slot, MakeSql makeSql) {
@@ -246,8 +343,17 @@ Statement& KartRepository::stmt(std::optional<Statement>& slot, MakeSql makeSql)
   return *slot;
 }
 
+Statement& KartRepository::codeStmt(CodeStatements& slots,
+                                    std::string (*makeSql)(std::string_view, std::string_view),
+                                    const std::string& bolum, const std::string& sabitKiymet) {
+  const size_t form = (bolum.empty() ? 2 : 0) + (sabitKiymet.empty() ? 1 : 0);
+  auto& st = stmt(slots[form], [&] { return makeSql(bolum, sabitKiymet); });
+  bindKartCode(st, bolum, sabitKiymet);
+  return st;
+}
+
 std::optional<KartRow> KartRepository::find(long long ulas) {
-  auto& st = stmt(find_, [&] { return selectSql("Kart", kartFields()) + " WHERE \"Ulas\" = ?1"; });
+  auto& st = stmt(find_, kart_sql::find);
   st.bind(1, ulas);
   std::optional<KartRow> out;
   if (st.step()) out = readRow(st, kartFields());
@@ -274,17 +380,26 @@ std::vector<KartRow> KartRepository::findMany(const std::vector<long long>& ulas
 
 std::optional<KartRow> KartRepository::findByCode(const std::string& bolum,
                                                   const std::string& sabitKiymet) {
-  // Blank text is stored as NULL and empty text binds as NULL: IS matches both.
-  auto& st = stmt(findByCode_, [&] {
-    return selectSql("Kart", kartFields()) +
-           " WHERE \"Bolum\" IS ?1 AND \"SabitKiymet\" IS ?2"
-           " ORDER BY \"Ulas\" LIMIT 1";
-  });
-  st.bind(1, bolum).bind(2, sabitKiymet);
+  auto& st = codeStmt(findByCode_, kart_sql::findByCode, bolum, sabitKiymet);
   std::optional<KartRow> out;
   if (st.step()) out = readRow(st, kartFields());
   st.reset();
   return out;
+}
+
+bool KartRepository::hasCode(const std::string& bolum, const std::string& sabitKiymet) {
+  auto& st = codeStmt(hasCode_, kart_sql::hasCode, bolum, sabitKiymet);
+  const bool found = st.step();
+  st.reset();
+  return found;
+}
+
+std::vector<long long> KartRepository::idsByCode(const std::string& bolum, const std::string& sabitKiymet) {
+  auto& st = codeStmt(idsByCode_, kart_sql::idsByCode, bolum, sabitKiymet);
+  std::vector<long long> ids;
+  while (st.step()) ids.push_back(st.getInt(0));
+  st.reset();
+  return ids;
 }
 
 long long KartRepository::insert(const KartRow& row) {
@@ -297,12 +412,7 @@ long long KartRepository::insert(const KartRow& row) {
 
 bool KartRepository::update(const KartRow& row) {
   const auto& fields = kartFields();
-  auto& st = stmt(update_, [&] {
-    std::string sets;
-    for (size_t i = 1; i < fields.size(); ++i)
-      sets += (i > 1 ? ", " : "") + quoteIdent(fields[i].name) + " = ?" + std::to_string(i);
-    return "UPDATE \"Kart\" SET " + sets + " WHERE \"Ulas\" = ?" + std::to_string(fields.size());
-  });
+  auto& st = stmt(update_, kart_sql::update);
   for (size_t i = 1; i < fields.size(); ++i) bindField(st, static_cast<int>(i), row, fields[i]);
   st.bind(static_cast<int>(fields.size()), row.Ulas);
   st.run();
@@ -310,11 +420,7 @@ bool KartRepository::update(const KartRow& row) {
 }
 
 Statement& KartRepository::boundSummary(const KartRow& row) {
-  auto& st = stmt(summary_, [&] {
-    return "UPDATE \"Kart\" SET \"DegerlenmisTutar\" = ?1, \"SonIslemTarihi\" = ?2,"
-           " \"DegerOrani\" = ?3, \"NetDegerArtisi\" = ?4, \"DBirikmisAmortisman\" = ?5,"
-           " \"BirikmisAmortisman\" = ?6, \"YeniKasaDegeri\" = ?7 WHERE \"Ulas\" = ?8";
-  });
+  auto& st = stmt(summary_, kart_sql::updateSummary);
   st.bind(1, row.DegerlenmisTutar).bind(2, row.SonIslemTarihi).bind(3, row.DegerOrani);
   st.bind(4, row.NetDegerArtisi).bind(5, row.DBirikmisAmortisman).bind(6, row.BirikmisAmortisman);
   st.bind(7, row.YeniKasaDegeri).bind(8, row.Ulas);
@@ -330,17 +436,13 @@ void KartRepository::sendSummary(const KartRow& row) { boundSummary(row).send();
 
 void KartRepository::lockCards(long long first, long long last) {
   if (db_.engine() == Engine::SQLite) return;
-  auto& st = stmt(lockCards_, [] {
-    return "SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" BETWEEN ?1 AND ?2 ORDER BY \"Ulas\" FOR UPDATE";
-  });
+  auto& st = stmt(lockCards_, kart_sql::lockCards);
   st.bind(1, first).bind(2, last);
   st.run();
 }
 
 std::vector<KartRow> KartRepository::nextSlice(long long afterUlas, int limit) {
-  auto& st = stmt(slice_, [&] {
-    return selectSql("Kart", kartFields()) + " WHERE \"Ulas\" > ?1 ORDER BY \"Ulas\" LIMIT ?2";
-  });
+  auto& st = stmt(slice_, kart_sql::nextSlice);
   st.bind(1, afterUlas).bind(2, limit);
   std::vector<KartRow> out;
   while (st.step()) out.push_back(readRow(st, kartFields()));
@@ -356,10 +458,7 @@ std::vector<long long> KartRepository::idsInCodeOrder() {
 }
 
 std::vector<LedgerRow> KartRepository::ledgerOf(long long ulasKart) {
-  auto& st = stmt(ledger_, [&] {
-    return selectSql("KartAmortisman", ledgerFields()) +
-           " WHERE \"UlasKart\" = ?1 ORDER BY \"Tarih\", \"Ulas\"";
-  });
+  auto& st = stmt(ledger_, kart_sql::ledgerOf);
   st.bind(1, ulasKart);
   std::vector<LedgerRow> out;
   while (st.step()) out.push_back(readRow(st, ledgerFields()));
@@ -368,9 +467,7 @@ std::vector<LedgerRow> KartRepository::ledgerOf(long long ulasKart) {
 }
 
 std::vector<long long> KartRepository::ledgerIdsOf(long long ulasKart) {
-  auto& st = stmt(ledgerIds_, [&] {
-    return "SELECT \"Ulas\" FROM \"KartAmortisman\" WHERE \"UlasKart\" = ?1";
-  });
+  auto& st = stmt(ledgerIds_, kart_sql::ledgerIdsOf);
   st.bind(1, ulasKart);
   std::vector<long long> out;
   while (st.step()) out.push_back(st.getInt(0));
@@ -379,10 +476,7 @@ std::vector<long long> KartRepository::ledgerIdsOf(long long ulasKart) {
 }
 
 std::map<long long, std::vector<LedgerRow>> KartRepository::ledgersOf(long long first, long long last) {
-  auto& st = stmt(ledgers_, [&] {
-    return selectSql("KartAmortisman", ledgerFields()) +
-           " WHERE \"UlasKart\" BETWEEN ?1 AND ?2 ORDER BY \"UlasKart\", \"Tarih\", \"Ulas\"";
-  });
+  auto& st = stmt(ledgers_, kart_sql::ledgersOf);
   st.bind(1, first).bind(2, last);
   std::map<long long, std::vector<LedgerRow>> out;
   while (st.step()) {
@@ -441,20 +535,9 @@ std::vector<long long> KartRepository::insertLedgerRows(const std::vector<Ledger
 
 bool KartRepository::updateLedgerRow(const LedgerRow& row) {
   const auto& fields = ledgerFields();
-  static const std::vector<size_t> bound = [&] {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < fields.size(); ++i)
-      if (isEngineColumn(fields[i].name)) out.push_back(i);
-    return out;
-  }();
+  const auto& bound = engineColumns();
   const int n = static_cast<int>(bound.size());
-  auto& st = stmt(updateLedger_, [&] {
-    std::string sets;
-    for (int i = 0; i < n; ++i)
-      sets += (i ? ", " : "") + quoteIdent(fields[bound[i]].name) + " = ?" + std::to_string(i + 1);
-    return "UPDATE \"KartAmortisman\" SET " + sets + " WHERE \"Ulas\" = ?" + std::to_string(n + 1) +
-           " AND \"UlasKart\" = ?" + std::to_string(n + 2);
-  });
+  auto& st = stmt(updateLedger_, kart_sql::updateLedgerRow);
   for (int i = 0; i < n; ++i) bindField(st, i + 1, row, fields[bound[i]]);
   st.bind(n + 1, row.Ulas).bind(n + 2, row.UlasKart);
   st.run();
@@ -462,8 +545,7 @@ bool KartRepository::updateLedgerRow(const LedgerRow& row) {
 }
 
 void KartRepository::deleteLedgerRow(long long ulas) {
-  auto& st =
-      stmt(deleteLedger_, [&] { return "DELETE FROM \"KartAmortisman\" WHERE \"Ulas\" = ?1"; });
+  auto& st = stmt(deleteLedger_, kart_sql::deleteLedgerRow);
   st.bind(1, ulas);
   st.run();
 }

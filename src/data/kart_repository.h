@@ -3,6 +3,7 @@
 // work over many cards prepares each statement once.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,6 +97,32 @@ Status checkKartWidths(const KartRow& row);
 const std::vector<int>& kartTextWidths();
 Status checkLedgerWidths(const LedgerRow& row);
 
+// The SQL of KartRepository's statements, as each prepares it (the plan tests explain them).
+// Every look-up compares plain columns that an index serves on both engines. A card's
+// department and code are compared with "=" when given and with IS NULL when blank (blank text
+// is stored as NULL): SQLite's null-safe "x IS ?" does both in one statement, but a server
+// answers it by reading the whole table.
+namespace kart_sql {
+// "Bolum" = ?1 AND "SabitKiymet" = ?2, a blank one IS NULL; the given ones numbered from ?1.
+std::string codeCondition(std::string_view bolum, std::string_view sabitKiymet);
+std::string find();                                                      // ?1 Ulas
+std::string findByCode(std::string_view bolum, std::string_view sabitKiymet);
+std::string hasCode(std::string_view bolum, std::string_view sabitKiymet);
+std::string idsByCode(std::string_view bolum, std::string_view sabitKiymet);
+std::string update();           // ?1..?74 the fields after Ulas, ?75 Ulas
+std::string updateSummary();    // ?1..?7 the summary, ?8 Ulas
+std::string lockCards();        // ?1 first, ?2 last Ulas
+std::string nextSlice();        // ?1 after Ulas, ?2 limit
+std::string ledgerOf();         // ?1 UlasKart
+std::string ledgerIdsOf();      // ?1 UlasKart
+std::string ledgersOf();        // ?1 first, ?2 last UlasKart
+std::string updateLedgerRow();  // the engine's 15 columns, then Ulas, UlasKart
+std::string deleteLedgerRow();  // ?1 Ulas
+}  // namespace kart_sql
+
+// Binds the department and code that kart_sql::codeCondition compares with "=".
+void bindKartCode(Statement& st, std::string_view bolum, std::string_view sabitKiymet);
+
 // Statements over Kart and KartAmortisman of one company database, prepared on first use and
 // reused. Database failures come out as DbError; callers turn them into a Status.
 class KartRepository {
@@ -106,7 +133,12 @@ class KartRepository {
   // The cards of ULASES that exist, in no particular order: one statement on a server (a
   // round trip each would cost more), a look-up each on SQLite.
   std::vector<KartRow> findMany(const std::vector<long long>& ulases);
+  // The first card of the department and code (a blank one matches the stored blank).
   std::optional<KartRow> findByCode(const std::string& bolum, const std::string& sabitKiymet);
+  // Whether a card has the department and code, without reading it.
+  bool hasCode(const std::string& bolum, const std::string& sabitKiymet);
+  // The ids of the cards of the department and code, in Ulas order.
+  std::vector<long long> idsByCode(const std::string& bolum, const std::string& sabitKiymet);
   long long insert(const KartRow& row);  // Ulas of the new row (row.Ulas ignored)
   bool update(const KartRow& row);       // by Ulas; false when the row is gone
   // The seven summary fields written from a ledger (see DefterKaydet); false when gone.
@@ -138,12 +170,17 @@ class KartRepository {
   void deleteLedgerRow(long long ulas);
 
  private:
+  // A code look-up's statements by form: department given or blank, code given or blank.
+  using CodeStatements = std::array<std::optional<Statement>, 4>;
   template <typename MakeSql>
   Statement& stmt(std::optional<Statement>& slot, MakeSql makeSql);
+  Statement& codeStmt(CodeStatements& slots, std::string (*makeSql)(std::string_view, std::string_view),
+                      const std::string& bolum, const std::string& sabitKiymet);
   Statement& boundSummary(const KartRow& row);
   Database& db_;
-  std::optional<Statement> find_, findMany_, findByCode_, insert_, update_, summary_, slice_, ledger_,
+  std::optional<Statement> find_, findMany_, insert_, update_, summary_, slice_, ledger_,
       ledgerIds_, insertLedger_, updateLedger_, deleteLedger_, lockCards_, ledgers_;
+  CodeStatements findByCode_, hasCode_, idsByCode_;
   std::map<size_t, std::optional<Statement>> insertLedgers_;   // by the number of rows
 };
 

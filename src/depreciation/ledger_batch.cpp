@@ -154,16 +154,22 @@ namespace {
 
 constexpr size_t kCardsPerExportSlice = 256;
 
+}  // namespace
+
+const char* const kLedgerExportRowsSql =
+    "SELECT k.\"Bolum\", k.\"SabitKiymet\", a.\"Tarih\", a.\"IlkDeger\", a.\"DOrani\","
+    " a.\"DTutar\", a.\"DAmortisman\", a.\"DBirikmisAmortisman\", a.\"NetDegerArtisi\","
+    " a.\"AmortismanOrani\", a.\"AmortismanTutari\", a.\"BirikmisAmortisman\","
+    " a.\"KasaDegeri\" FROM \"KartAmortisman\" a JOIN \"Kart\" k ON k.\"Ulas\" = a.\"UlasKart\""
+    " WHERE a.\"UlasKart\" = ?1 ORDER BY a.\"Tarih\", a.\"Ulas\"";
+
+namespace {
+
 // The cards of the export in code order: every card, or the one asked for.
 std::vector<long long> exportedCards(db::Database& db, const std::optional<AssetCode>& asset) {
-  if (!asset) return db::KartRepository(db).idsInCodeOrder();
-  auto st = db.prepare(
-      "SELECT \"Ulas\" FROM \"Kart\" WHERE \"Bolum\" IS ?1 AND \"SabitKiymet\" IS ?2"
-      " ORDER BY \"Ulas\"");
-  st.bind(1, asset->bolum).bind(2, asset->sabitKiymet);
-  std::vector<long long> ids;
-  while (st.step()) ids.push_back(st.getInt(0));
-  return ids;
+  db::KartRepository cards(db);
+  if (!asset) return cards.idsInCodeOrder();
+  return cards.idsByCode(asset->bolum, asset->sabitKiymet);
 }
 
 }  // namespace
@@ -187,12 +193,7 @@ Status exportLedgers(db::Database& db, const std::optional<AssetCode>& asset, st
     csv::Writer writer(out, excel);
     writer.record(kHeader);
     const std::vector<long long> ids = exportedCards(db, asset);
-    auto st = db.prepare(
-        "SELECT k.\"Bolum\", k.\"SabitKiymet\", a.\"Tarih\", a.\"IlkDeger\", a.\"DOrani\","
-        " a.\"DTutar\", a.\"DAmortisman\", a.\"DBirikmisAmortisman\", a.\"NetDegerArtisi\","
-        " a.\"AmortismanOrani\", a.\"AmortismanTutari\", a.\"BirikmisAmortisman\","
-        " a.\"KasaDegeri\" FROM \"KartAmortisman\" a JOIN \"Kart\" k ON k.\"Ulas\" = a.\"UlasKart\""
-        " WHERE a.\"UlasKart\" = ?1 ORDER BY a.\"Tarih\", a.\"Ulas\"");
+    auto st = db.prepare(kLedgerExportRowsSql);
     std::vector<std::vector<std::string>> slice;
     for (size_t from = 0; from < ids.size(); from += kCardsPerExportSlice) {
       // Rows of a slice of cards are read with each statement run to its end and reset, and

@@ -55,5 +55,7 @@ Status extendLedgers(Session& session, const UzatmaSecenekleri& options,
 // statement open while writing, so a slow reader of the output never blocks a writer.
 Status exportLedgers(db::Database& companyDb, const std::optional<AssetCode>& asset,
                      std::ostream& out, bool excel = false);
+// The export's read of one card's stored rows (?1 the card's Ulas) with its department and code.
+extern const char* const kLedgerExportRowsSql;
 
 }  // namespace orv::depreciation

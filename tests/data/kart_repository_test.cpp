@@ -127,6 +127,43 @@ TEST_P(KartRepositoryTest, BlankDepartmentIsFoundByItsCode) {
   EXPECT_FALSE(repo.findByCode("01", "7"));
 }
 
+// A blank department or code is stored as NULL and looked up with IS NULL, a given one with
+// "="; each form binds only the values it compares.
+TEST_P(KartRepositoryTest, CodeLookupsMatchGivenAndBlankKeysAlike) {
+  KartRepository repo(*db_);
+  auto add = [&](const char* bolum, const char* code) {
+    KartRow row;
+    row.Bolum = bolum;
+    row.SabitKiymet = code;
+    return repo.insert(row);
+  };
+  const long long both = add("B1", "100"), noBolum = add("", "100"), noCode = add("B1", "");
+  const long long blank1 = add("", ""), blank2 = add("", "");
+  add("B2", "100");
+  struct Case {
+    const char* bolum;
+    const char* code;
+    std::vector<long long> ids;
+  };
+  const std::vector<Case> cases = {
+      {"B1", "100", {both}},
+      {"", "100", {noBolum}},
+      {"B1", "", {noCode}},
+      {"", "", {blank1, blank2}},
+      {"b1", "100", {}},    // letter case counts
+      {"B1", "100 ", {}},   // and so does a trailing blank
+      {"B3", "", {}},
+      {"", "999", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bolum) + "/" + c.code);
+    EXPECT_EQ(repo.idsByCode(c.bolum, c.code), c.ids);
+    EXPECT_EQ(repo.hasCode(c.bolum, c.code), !c.ids.empty());
+    const auto first = repo.findByCode(c.bolum, c.code);
+    EXPECT_EQ(first ? first->Ulas : 0, c.ids.empty() ? 0 : c.ids.front());
+  }
+}
+
 TEST_P(KartRepositoryTest, LedgersOfASliceComeByCardInDateOrder) {
   KartRepository repo(*db_);
   for (const auto& [kart, month] : std::vector<std::pair<long long, int>>{{2, 3}, {1, 2}, {2, 1}, {3, 1}, {1, 1}, {2, 2}}) {
