@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "assets/card_values.h"
 #include "depreciation/engine.h"
@@ -98,6 +97,7 @@ struct Calisma {
   CalismaDefteri defter;
   TopluOzet ozet;
   int yapilan = 0, toplam = 0;  // progress
+  long long sonSayilan = 0;      // the last card counted in yapilan
 };
 
 // How the extension of one card's ledger towards D ended.
@@ -143,60 +143,51 @@ std::string uyumsuzlukNedeni(const Uzatma& u) {
   return u.mesaj;
 }
 
-// Computes the card's ledger from its stored rows and writes it when it is to be kept.
-TopluSonuc kartIsle(Calisma& w, const db::KartRow& kart, const std::vector<db::LedgerRow>& kayitli) {
-  if (!hesaplamayaUygun(kart, w.c.islemTarihi)) return sonuc(SonucTuru::UygunDegil, w.session, kart);
+// What the computation of one card gave: its result line and whether its ledger is kept.
+struct Hesap {
+  TopluSonuc sonuc;
+  bool sakla = false;
+};
+
+// Computes the card's ledger (in w.defter) from its stored rows; nothing is written here.
+Hesap kartHesapla(Calisma& w, const db::KartRow& kart, const std::vector<db::LedgerRow>& kayitli) {
+  if (!hesaplamayaUygun(kart, w.c.islemTarihi)) return {sonuc(SonucTuru::UygunDegil, w.session, kart)};
   const Date baslama = kart.Amortisman_Baslama.isNull() ? kart.Alis_Tarihi : kart.Amortisman_Baslama;
   if (baslama.isNull())  // its periods would start in 1899
-    return sonuc(SonucTuru::UygunDegil, w.session, kart,
-                 "amortisman başlama ve alış tarihi yok");
+    return {sonuc(SonucTuru::UygunDegil, w.session, kart, "amortisman başlama ve alış tarihi yok")};
   const Uzatma u = uzat(w, kart, kayitli);
   const auto& satirlar = w.defter.satirlar;
-  if (!satirlar.empty() && satirlar.back().Tarih == w.c.islemTarihi) {
-    defterYaz(w.repo, w.defter, kayitli);
-    return sonuc(SonucTuru::Hesaplandi, w.session, kart);
-  }
+  if (!satirlar.empty() && satirlar.back().Tarih == w.c.islemTarihi)
+    return {sonuc(SonucTuru::Hesaplandi, w.session, kart), true};
   // A ledger that ends before D has nothing left to compute: what it reached is kept.
   if (u.son == EklemeSonucu::TamAmortisman && !satirlar.empty() &&
-      satirlar.back().Tarih < w.c.islemTarihi) {
-    if (u.eklenen > 0) defterYaz(w.repo, w.defter, kayitli);
-    return tamAmortismanSonucu(w.session, kart, satirlar.back().Tarih);
-  }
-  return sonuc(SonucTuru::TarihUyumsuz, w.session, kart, uyumsuzlukNedeni(u));
+      satirlar.back().Tarih < w.c.islemTarihi)
+    return {tamAmortismanSonucu(w.session, kart, satirlar.back().Tarih), u.eklenen > 0};
+  return {sonuc(SonucTuru::TarihUyumsuz, w.session, kart, uyumsuzlukNedeni(u))};
 }
 
-// One card in a savepoint of its own inside the batch: a database error rolls back this card
-// alone and becomes its result line (hata). Opening the savepoint is the batch's business: its
-// failure ends the batch.
-TopluSonuc kartCalistir(Calisma& w, const db::KartRow& kart, const std::vector<db::LedgerRow>& kayitli) {
-  db::Transaction kayit(*w.session.companyDb);
-  try {
-    TopluSonuc r = kartIsle(w, kart, kayitli);
-    kayit.commit();
-    return r;
-  } catch (const db::DbError& e) {
-    TopluSonuc r = sonuc(SonucTuru::TarihUyumsuz, w.session, kart, std::string("Saklanamadı: ") + e.what());
-    r.hata = true;
-    return r;
-  }
-}
-
-// The cards IDS..IDS+N read together: one statement for the cards and, when they lie close
-// together, one for their ledgers (else a read each).
+// The cards IDS..IDS+N (in Ulas order) with their stored ledgers. Cards that lie close
+// together are read with one statement for the cards and one for the ledgers; scattered ones
+// (a few marked among many) one by one.
 struct Okunan {
-  std::unordered_map<long long, db::KartRow> kartlar;
+  std::vector<db::KartRow> kartlar;  // in Ulas order
   std::map<long long, std::vector<db::LedgerRow>> defterler;
 };
 
 Okunan kartlariOku(Calisma& w, const long long* ids, size_t n) {
   Okunan o;
-  const std::vector<long long> istenen(ids, ids + n);
-  w.repo.lockCards(istenen.front(), istenen.back());
-  for (auto& k : w.repo.findMany(istenen)) o.kartlar.emplace(k.Ulas, std::move(k));
-  if (istenen.back() - istenen.front() < 2 * static_cast<long long>(n)) {
-    o.defterler = w.repo.ledgersOf(istenen.front(), istenen.back());
+  const long long ilk = ids[0], son = ids[n - 1];
+  w.repo.lockCards(ilk, son);
+  if (son - ilk < 2 * static_cast<long long>(n)) {  // the range, less what was not asked for
+    o.kartlar = w.repo.nextSlice(ilk - 1, static_cast<int>(son - ilk + 1));
+    o.kartlar.erase(std::remove_if(o.kartlar.begin(), o.kartlar.end(),
+                                   [&](const db::KartRow& k) { return !std::binary_search(ids, ids + n, k.Ulas); }),
+                    o.kartlar.end());
+    o.defterler = w.repo.ledgersOf(ilk, son);
   } else {
-    for (long long ulas : istenen) o.defterler[ulas] = w.repo.ledgerOf(ulas);
+    o.kartlar = w.repo.findMany(std::vector<long long>(ids, ids + n));
+    std::sort(o.kartlar.begin(), o.kartlar.end(), [](const auto& a, const auto& b) { return a.Ulas < b.Ulas; });
+    for (size_t i = 0; i < n; ++i) o.defterler[ids[i]] = w.repo.ledgerOf(ids[i]);
   }
   return o;
 }
@@ -215,58 +206,187 @@ Date onayTarihi(Calisma& w) {
   return w.ortam.onayTarihi;
 }
 
+// A card of a chunk, computed: its line and, when its ledger is kept, that ledger and the
+// stored rows it grew from.
+struct Hesaplanan {
+  size_t sira = 0;  // in the batch's ids
+  long long ulas = 0;
+  TopluSonuc sonuc;
+  bool sakla = false;
+  CalismaDefteri defter;
+  const std::vector<db::LedgerRow>* kayitli = nullptr;
+};
+
+// A write that failed: the card whose own write it was (0 when it came out later, at the
+// stream's end or the savepoint's release) and the engine's message.
+struct YazmaHatasi {
+  long long ulas = 0;
+  std::string mesaj;
+};
+
+TopluSonuc saklanamadi(const Session& s, const db::KartRow& kart, const std::string& mesaj) {
+  TopluSonuc r = sonuc(SonucTuru::TarihUyumsuz, s, kart, "Saklanamadı: " + mesaj);
+  r.hata = true;
+  return r;
+}
+
+// The kept ledgers of a chunk written together in one savepoint, as `ledger extend` writes: the
+// new rows in one stream, then the summaries without waiting for their answers; a ledger whose
+// stored rows changed too goes through defterYaz. On a failure the savepoint is rolled back
+// and the failure comes back.
+std::optional<YazmaHatasi> dilimYaz(Calisma& w, std::vector<Hesaplanan>& h) {
+  if (std::none_of(h.begin(), h.end(), [](const Hesaplanan& c) { return c.sakla; })) return std::nullopt;
+  db::Database& db = *w.session.companyDb;
+  YazmaHatasi hata;
+  try {
+    db::Transaction kayit(db);
+    std::vector<size_t> eklenen, digerleri;
+    {
+      db::LedgerRowStream satirlar(db);
+      for (size_t i = 0; i < h.size(); ++i) {
+        if (!h[i].sakla) continue;
+        const auto yeni = yeniSatirlar(h[i].defter, *h[i].kayitli);
+        if (!yeni) {
+          digerleri.push_back(i);
+          continue;
+        }
+        hata.ulas = h[i].ulas;
+        for (const auto& satir : *yeni) satirlar.append(satir);
+        eklenen.push_back(i);
+      }
+      hata.ulas = 0;
+      satirlar.finish();
+    }
+    for (size_t i : eklenen) {
+      hata.ulas = h[i].ulas;
+      w.repo.sendSummary(kartOzeti(h[i].ulas, &h[i].defter.satirlar.back()));
+    }
+    for (size_t i : digerleri) {
+      hata.ulas = h[i].ulas;
+      defterYaz(w.repo, h[i].defter, *h[i].kayitli);
+    }
+    hata.ulas = 0;
+    kayit.commit();
+    return std::nullopt;
+  } catch (const db::DbError& e) {
+    hata.mesaj = e.what();
+    return hata;
+  }
+}
+
+// The same card by card, each in a savepoint of its own, up to the first card that fails,
+// whose line then tells it; BILINEN, a card whose write failed already, is not tried again.
+// The index in H of the card that failed, if one did.
+std::optional<size_t> kartKartYaz(Calisma& w, std::vector<Hesaplanan>& h,
+                                  const std::optional<YazmaHatasi>& bilinen,
+                                  const std::vector<const db::KartRow*>& kartlar) {
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (!h[i].sakla) continue;
+    if (bilinen && bilinen->ulas == h[i].ulas) {
+      h[i].sonuc = saklanamadi(w.session, *kartlar[i], bilinen->mesaj);
+      return i;
+    }
+    db::Transaction kayit(*w.session.companyDb);
+    try {
+      defterYaz(w.repo, h[i].defter, *h[i].kayitli);
+      kayit.commit();
+    } catch (const db::DbError& e) {
+      h[i].sonuc = saklanamadi(w.session, *kartlar[i], e.what());
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// How a batch goes: chunks written together, or card by card after a chunk failed.
+enum class Kip { Dilim, KartKart };
+
 struct PartiSonu {
   size_t islenen = 0;   // cards of IDS gone through
   bool durdu = false;   // the user stopped the run
+  // A chunk whose write failed was rolled back: its YENIDEN cards from `islenen` on are to be
+  // written card by card in a batch of their own, HATA telling which card failed, if known.
+  size_t yeniden = 0;
+  std::optional<YazmaHatasi> hata;
 };
 
-// One pass over a batch in the open transaction: the cards in order until the last one, the
-// user's stop or a card's database error. Progress is told on the first pass only, after each
-// card but the batch's last, which is told once the batch is committed.
-PartiSonu partiGecisi(Calisma& w, const std::vector<long long>& ids, bool ilkGecis,
-                      std::vector<TopluSonuc>& sonuclar) {
+// Counts the card for progress the first time the run goes through it, and tells the prompter
+// when SOYLE; false when the user stopped.
+bool ilerle(Calisma& w, long long ulas, bool soyle) {
+  if (ulas <= w.sonSayilan) return true;
+  w.sonSayilan = ulas;
+  ++w.yapilan;
+  return !soyle || w.prompter.progress("Amortisman hesaplanıyor", w.yapilan, w.toplam);
+}
+
+// One pass over a batch in the open transaction, a chunk of cards at a time: the chunk's cards
+// are read and computed, then written. It ends after the last card, the user's stop, a failed
+// card (card by card: the batch is committed up to it, so that a transaction the engine rolled
+// back with the failure shows at the commit) or a failed chunk (rolled back to be done again
+// card by card). Progress is told after each card computed for the first time, but the batch's
+// last, which is told once the batch is committed.
+PartiSonu partiGecisi(Calisma& w, const std::vector<long long>& ids, Kip kip,
+                      const std::optional<YazmaHatasi>& bilinen, std::vector<TopluSonuc>& sonuclar) {
   PartiSonu p;
+  static const std::vector<db::LedgerRow> kBos;
   for (size_t at = 0; at < ids.size(); at += kOkumaDilimi) {
     const size_t n = std::min(kOkumaDilimi, ids.size() - at);
     const Okunan o = kartlariOku(w, ids.data() + at, n);
-    static const std::vector<db::LedgerRow> kBos;
+    std::vector<Hesaplanan> h;
+    std::vector<const db::KartRow*> kartlar;
+    size_t bitis = at;
+    auto kart = o.kartlar.begin();
     for (size_t i = at; i < at + n; ++i) {
-      const auto kart = o.kartlar.find(ids[i]);
-      bool hata = false;
-      if (kart != o.kartlar.end()) {  // a card deleted meanwhile has no line
-        const auto defter = o.defterler.find(ids[i]);
-        sonuclar.push_back(kartCalistir(w, kart->second, defter == o.defterler.end() ? kBos : defter->second));
-        hata = sonuclar.back().hata;
+      if (kart != o.kartlar.end() && kart->Ulas == ids[i]) {  // a card deleted meanwhile has no line
+        const auto kayitli = o.defterler.find(ids[i]);
+        const auto& satirlar = kayitli == o.defterler.end() ? kBos : kayitli->second;
+        Hesap hesap = kartHesapla(w, *kart, satirlar);
+        h.push_back({i, ids[i], std::move(hesap.sonuc), hesap.sakla, hesap.sakla ? w.defter : CalismaDefteri{},
+                     &satirlar});
+        kartlar.push_back(&*kart++);
       }
-      p.islenen = i + 1;
-      if (ilkGecis) ++w.yapilan;
-      // After a card's error the batch ends here: should the engine have rolled back the whole
-      // transaction with it (disk full, I/O), the commit says so instead of later cards
-      // quietly writing outside it.
-      if (hata) return p;
-      if (ilkGecis && p.islenen < ids.size() &&
-          !w.prompter.progress("Amortisman hesaplanıyor", w.yapilan, w.toplam)) {
+      bitis = i + 1;
+      if (!ilerle(w, ids[i], bitis < ids.size())) {
         p.durdu = true;
+        break;
+      }
+    }
+    if (kip == Kip::Dilim) {
+      if (auto hata = dilimYaz(w, h)) {
+        p.islenen = at;
+        p.yeniden = bitis - at;
+        p.hata = std::move(hata);
+        return p;
+      }
+      for (auto& c : h) sonuclar.push_back(std::move(c.sonuc));
+    } else {
+      const std::optional<size_t> hatali = kartKartYaz(w, h, bilinen, kartlar);
+      const size_t duran = hatali ? *hatali + 1 : h.size();
+      for (size_t i = 0; i < duran; ++i) sonuclar.push_back(std::move(h[i].sonuc));
+      if (hatali) {  // the batch ends after the failed card
+        p.islenen = h[*hatali].sira + 1;
         return p;
       }
     }
+    p.islenen = bitis;
+    if (p.durdu) return p;
   }
   return p;
 }
 
-// One batch of cards in one transaction, each card in a savepoint of its own; the result lines
-// are reported once the batch is committed. The approval date is read when the batch begins and
-// again before its commit: an approval given meanwhile rolls the batch back, and the same cards
-// are computed again under it.
-PartiSonu partiCalistir(Calisma& w, std::vector<long long> ids) {
+// One batch of cards in one transaction; the result lines are reported once it is committed.
+// The approval date is read when the batch begins and again before its commit: an approval
+// given meanwhile rolls the batch back, and the same cards are computed again under it.
+PartiSonu partiCalistir(Calisma& w, std::vector<long long> ids, Kip kip,
+                        const std::optional<YazmaHatasi>& bilinen = std::nullopt) {
   bool durdu = false;
   for (int gecis = 0;; ++gecis) {
     db::Transaction tx(*w.session.companyDb);
     const Date onay = onayTarihi(w);
     std::vector<TopluSonuc> sonuclar;
-    const PartiSonu p = partiGecisi(w, ids, gecis == 0, sonuclar);
-    if (gecis == 0) durdu = p.durdu;
-    ids.resize(p.islenen);
+    PartiSonu p = partiGecisi(w, ids, kip, bilinen, sonuclar);
+    durdu = durdu || p.durdu;
+    ids.resize(p.islenen + p.yeniden);
     if (onayTarihi(w) != onay) {
       if (gecis + 1 == kEnFazlaGecis)
         throw db::DbError("onay tarihi hesaplama sırasında tekrar tekrar değişti");
@@ -277,8 +397,34 @@ PartiSonu partiCalistir(Calisma& w, std::vector<long long> ids) {
       say(w.ozet, r);
       w.rapor(r);
     }
-    if (!durdu) durdu = !w.prompter.progress("Amortisman hesaplanıyor", w.yapilan, w.toplam);
-    return {p.islenen, durdu};
+    if (!durdu && p.yeniden == 0) durdu = !w.prompter.progress("Amortisman hesaplanıyor", w.yapilan, w.toplam);
+    p.durdu = durdu;
+    return p;
+  }
+}
+
+// The batches over the cards that SONRAKI hands out: up to N card ids after the given Ulas, in
+// Ulas order. A chunk that failed in a batch is done again card by card before the run goes on.
+template <typename Sonraki>
+void partiler(Calisma& w, Sonraki&& sonraki) {
+  const size_t parti = static_cast<size_t>(std::max(1, w.c.kartPerIslem));
+  long long son = 0;  // the last card gone through
+  for (;;) {
+    const std::vector<long long> ids = sonraki(son, parti);
+    if (ids.empty()) return;
+    PartiSonu p = partiCalistir(w, ids, Kip::Dilim);
+    if (p.islenen > 0) son = ids[p.islenen - 1];
+    if (p.yeniden > 0) {
+      const auto from = ids.begin() + static_cast<std::ptrdiff_t>(p.islenen);
+      const PartiSonu q = partiCalistir(w, std::vector<long long>(from, from + static_cast<std::ptrdiff_t>(p.yeniden)),
+                                        Kip::KartKart, p.hata);
+      son = *(from + static_cast<std::ptrdiff_t>(q.islenen) - 1);
+      p.durdu = p.durdu || q.durdu;
+    }
+    if (p.durdu) {
+      w.ozet.durduruldu = true;
+      return;
+    }
   }
 }
 
@@ -368,16 +514,10 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
   sirali.erase(std::unique(sirali.begin(), sirali.end()), sirali.end());
   return calistir(session, c, !sirali.empty(), prompter, rapor, [&](Calisma& w) {
     w.toplam = static_cast<int>(sirali.size());
-    const size_t parti = static_cast<size_t>(std::max(1, c.kartPerIslem));
-    for (size_t at = 0; at < sirali.size();) {
-      const auto son = sirali.begin() + static_cast<std::ptrdiff_t>(std::min(sirali.size(), at + parti));
-      const PartiSonu p = partiCalistir(w, std::vector<long long>(sirali.begin() + static_cast<std::ptrdiff_t>(at), son));
-      at += p.islenen;
-      if (p.durdu) {
-        w.ozet.durduruldu = true;
-        return;
-      }
-    }
+    partiler(w, [&](long long son, size_t n) {
+      const auto from = std::upper_bound(sirali.begin(), sirali.end(), son);
+      return std::vector<long long>(from, from + static_cast<std::ptrdiff_t>(std::min(n, static_cast<size_t>(sirali.end() - from))));
+    });
   });
 }
 
@@ -393,24 +533,17 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
     const std::string kosul = secim.empty() ? std::string() : secim.sql() + " AND ";
     auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE " + kosul +
                                             "\"Ulas\" > ? ORDER BY \"Ulas\" LIMIT ?");
-    long long son = 0;
-    for (;;) {
+    partiler(w, [&](long long son, size_t n) {
       // The slice is read to its end before the batch writes: no read stays open meanwhile.
       dilim.reset();
       secim.bindTo(dilim);
-      const int n = static_cast<int>(secim.values().size());
-      dilim.bind(n + 1, son).bind(n + 2, std::max(1, c.kartPerIslem));
+      const int k = static_cast<int>(secim.values().size());
+      dilim.bind(k + 1, son).bind(k + 2, static_cast<long long>(n));
       std::vector<long long> ulaslar;
       while (dilim.step()) ulaslar.push_back(dilim.getInt(0));
       dilim.reset();
-      if (ulaslar.empty()) return;
-      const PartiSonu p = partiCalistir(w, ulaslar);
-      son = ulaslar[p.islenen - 1];
-      if (p.durdu) {
-        w.ozet.durduruldu = true;
-        return;
-      }
-    }
+      return ulaslar;
+    });
   });
 }
 

@@ -1,8 +1,8 @@
 // The bulk depreciation run: the candidate cards chosen by criteria, the eligibility of a card
 // on the processing date, and the run that extends each chosen ledger up to that date and
 // stores it only when it ends exactly there. Cards are written in batches, one transaction a
-// batch and a savepoint a card, so a stopped or killed run leaves every card either before or
-// after its save, and one card's failure costs that card alone.
+// batch, so a stopped or killed run leaves every card either before or after its save, and
+// one card's failure costs that card alone.
 #pragma once
 
 #include <array>
@@ -72,15 +72,19 @@ using TopluRapor = std::function<void(const TopluSonuc&)>;
 // The run over the marked cards, in Ulas order. Refusals ("Lütfen İşlem Tarihini
 // Belirleyiniz!", no card marked, approval date, active year) and the confirmation go through
 // the prompter; a refusal or a No returns an error and starts nothing.
-// Each batch of `kartPerIslem` cards is one transaction in which every card is read, computed
-// and written (only its new or changed rows and its summary) in a savepoint of its own; no read
-// stays open between batches, so other writers take their turn there. A card's database error
-// rolls back that card alone, is its "2=" line (hata) and ends the batch, which is committed;
-// the run goes on with the next card. The approval date is read when a batch begins and again
-// before it is committed; an approval given meanwhile makes the batch run again under it. The
-// result lines of a batch are reported once it is committed. Progress is reported after every
-// card; a stop ends the run after the current card, committing the cards done. A failure of
-// the batch itself (its commit) rolls that batch back and ends the run with the message.
+// Each batch of `kartPerIslem` cards is one transaction in which the cards are read, computed
+// and written a chunk of 64 at a time: the chunk's new ledger rows in one stream and the
+// summaries after them, in one savepoint (what `ledger extend` writes, no stored row again).
+// Should that fail, the chunk is rolled back, the batch committed up to it, and the chunk's
+// cards are written again card by card, each in a savepoint of its own, in a batch of their
+// own; a card whose own write failed is not tried again. A card that fails there rolls back
+// alone, is its "2=" line (hata) and ends that batch; the run goes on with the next card. No
+// read stays open between batches, so other writers take their turn there. The approval date
+// is read when a batch begins and again before it is committed; an approval given meanwhile
+// makes the batch run again under it. The result lines of a batch are reported once it is
+// committed. Progress is reported after every card; a stop ends the run after the current
+// card, committing the cards done. A failure of the batch itself (its commit) rolls that batch
+// back and ends the run with the message.
 Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& calistirma,
                                   const std::vector<long long>& isaretli, Prompter& prompter,
                                   const TopluRapor& rapor);

@@ -2,8 +2,6 @@
 #include "depreciation/ledger_store.h"
 
 #include <cstdio>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace orv::depreciation {
@@ -21,10 +19,6 @@ db::KartRow kartOzeti(long long ulasKart, const DefterSatiri* son) {
     ozet.YeniKasaDegeri = son->KasaDegeri;
   }
   return ozet;
-}
-
-bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son) {
-  return repo.updateSummary(kartOzeti(ulasKart, son));  // a missing card changes nothing
 }
 
 DefterSatiri toWorkingRow(const db::LedgerRow& r) {
@@ -120,29 +114,64 @@ Status DefterYukle(db::Database& db, long long ulasKart, CalismaDefteri& defter)
   }
 }
 
+namespace {
+
+// The stored row a working row was loaded from, or nullptr when it is new or was deleted
+// meanwhile. Rows keep their order, so the one after the last match is tried first.
+const db::LedgerRow* saklananSatir(const std::vector<db::LedgerRow>& kayitli, long long ulas,
+                                   size_t& sonraki) {
+  if (ulas == 0) return nullptr;
+  if (sonraki < kayitli.size() && kayitli[sonraki].Ulas == ulas) return &kayitli[sonraki++];
+  for (size_t i = 0; i < kayitli.size(); ++i)
+    if (kayitli[i].Ulas == ulas) {
+      sonraki = i + 1;
+      return &kayitli[i];
+    }
+  return nullptr;
+}
+
+}  // namespace
+
 void defterYaz(db::KartRepository& repo, CalismaDefteri& defter,
                const std::vector<db::LedgerRow>& kayitli) {
-  kartOzetiYaz(repo, defter.ulasKart, defter.satirlar.empty() ? nullptr : &defter.satirlar.back());
-  std::unordered_map<long long, const db::LedgerRow*> saklanan;
-  for (const auto& r : kayitli) saklanan.emplace(r.Ulas, &r);
-  std::unordered_set<long long> kalan;
-  for (const auto& s : defter.satirlar)
-    if (s.kayitUlas != 0) kalan.insert(s.kayitUlas);
-  for (const auto& r : kayitli)
-    if (!kalan.count(r.Ulas)) repo.deleteLedgerRow(r.Ulas);
+  // Whether the card is still there is not asked (its rows are written all the same), so on a
+  // server the summary goes without waiting for its answer; a failure comes out by the commit.
+  repo.sendSummary(kartOzeti(defter.ulasKart, defter.satirlar.empty() ? nullptr : &defter.satirlar.back()));
+  std::vector<const db::LedgerRow*> saklanan(defter.satirlar.size());
+  std::vector<bool> kalan(kayitli.size());
+  size_t sonraki = 0;
+  for (size_t i = 0; i < defter.satirlar.size(); ++i)
+    if ((saklanan[i] = saklananSatir(kayitli, defter.satirlar[i].kayitUlas, sonraki)))
+      kalan[static_cast<size_t>(saklanan[i] - kayitli.data())] = true;
+  for (size_t i = 0; i < kayitli.size(); ++i)
+    if (!kalan[i]) repo.deleteLedgerRow(kayitli[i].Ulas);
   std::vector<DefterSatiri*> added;
   std::vector<db::LedgerRow> addedRows;
-  for (auto& s : defter.satirlar) {
-    const auto found = s.kayitUlas != 0 ? saklanan.find(s.kayitUlas) : saklanan.end();
-    if (found != saklanan.end() && ayni(s, *found->second)) continue;  // nothing to write
+  for (size_t i = 0; i < defter.satirlar.size(); ++i) {
+    DefterSatiri& s = defter.satirlar[i];
+    if (saklanan[i] && ayni(s, *saklanan[i])) continue;  // nothing to write
     const db::LedgerRow row = toStoredRow(s, defter.ulasKart);
     // A stored row deleted meanwhile by someone else is written again as a new row.
-    if (found != saklanan.end() && repo.updateLedgerRow(row)) continue;
+    if (saklanan[i] && repo.updateLedgerRow(row)) continue;
     added.push_back(&s);
     addedRows.push_back(row);
   }
   const std::vector<long long> ids = repo.insertLedgerRows(addedRows);   // together: fewer round trips
   for (size_t i = 0; i < ids.size(); ++i) added[i]->kayitUlas = ids[i];
+}
+
+std::optional<std::vector<db::LedgerRow>> yeniSatirlar(const CalismaDefteri& defter,
+                                                       const std::vector<db::LedgerRow>& kayitli) {
+  if (defter.satirlar.size() < kayitli.size()) return std::nullopt;
+  for (size_t i = 0; i < kayitli.size(); ++i)
+    if (defter.satirlar[i].kayitUlas != kayitli[i].Ulas || !ayni(defter.satirlar[i], kayitli[i]))
+      return std::nullopt;
+  std::vector<db::LedgerRow> yeni;
+  for (size_t i = kayitli.size(); i < defter.satirlar.size(); ++i) {
+    if (defter.satirlar[i].kayitUlas != 0) return std::nullopt;
+    yeni.push_back(toStoredRow(defter.satirlar[i], defter.ulasKart));
+  }
+  return yeni;
 }
 
 Status DefterKaydet(db::Database& db, CalismaDefteri& defter) {

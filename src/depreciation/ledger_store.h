@@ -1,6 +1,7 @@
 // Loading a card's stored ledger into a working ledger and writing it back.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "common/result.h"
@@ -34,10 +35,15 @@ Status DefterKaydet(db::Database& companyDb, CalismaDefteri& defter);
 void defterYaz(db::KartRepository& repo, CalismaDefteri& defter,
                const std::vector<db::LedgerRow>& kayitli);
 
-// The card summary from the ledger's last row (zeros and no date for an empty ledger); false
-// when the card is gone.
-bool kartOzetiYaz(db::KartRepository& repo, long long ulasKart, const DefterSatiri* son);
-// The Ulas and the seven summary fields of that summary.
+// The rows to append when the working ledger holds the stored rows KAYITLI unchanged, in
+// their order, and new rows after them (what batch work that only appends leaves); nullopt
+// when a stored row was changed or deleted. What defterYaz then writes is these rows and the
+// summary.
+std::optional<std::vector<db::LedgerRow>> yeniSatirlar(const CalismaDefteri& defter,
+                                                       const std::vector<db::LedgerRow>& kayitli);
+
+// The card summary from the ledger's last row (zeros and no date for an empty ledger): the
+// Ulas and the seven summary fields.
 db::KartRow kartOzeti(long long ulasKart, const DefterSatiri* son);
 
 DefterSatiri toWorkingRow(const db::LedgerRow& row);

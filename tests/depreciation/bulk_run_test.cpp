@@ -450,24 +450,29 @@ TEST_F(BulkRun, CatchUpAndExtendGiveTheSameLedgers) {
 }
 
 // A run that appends one period writes that row and the card's summary: the stored rows are
-// not written again, and the cards of a batch are committed together (a savepoint each).
+// not written again, and the cards of a batch are committed together.
 TEST_F(BulkRun, OnlyTheNewRowsAreWrittenAndEachBatchIsOneTransaction) {
   const auto cards = addCards(5);
   for (long long ulas : cards) ledgerUntil(ulas, ymd(2006, 12, 31));
+  const long long fresh = addCard("100199");  // its first period ends before the date: kept unwritten
   WriteCounter writes({"INSERT INTO \"KartAmortisman\"", "UPDATE \"KartAmortisman\"",
                        "DELETE FROM \"KartAmortisman\"", "UPDATE \"Kart\"", "BEGIN", "SAVEPOINT"});
-  const auto r = run(cards, ymd(2007, 12, 31), false, 2);
-  ASSERT_EQ(r.size(), 5u);
-  for (const auto& line : r) EXPECT_EQ(line.tur, SonucTuru::Hesaplandi) << line.satir;
-  EXPECT_EQ(writes[0], 5);
+  std::vector<long long> marked = cards;
+  marked.push_back(fresh);
+  const auto r = run(marked, ymd(2007, 12, 31), false, 2);
+  ASSERT_EQ(r.size(), 6u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(r[i].tur, SonucTuru::Hesaplandi) << r[i].satir;
+  EXPECT_EQ(r[5].tur, SonucTuru::TarihUyumsuz);
   EXPECT_EQ(writes[1], 0);
   EXPECT_EQ(writes[2], 0);
   EXPECT_EQ(writes[3], 5);
-  if (session_.companyDb->engine() == db::Engine::SQLite) {  // the server begins by other means
-    EXPECT_EQ(writes[4], 3);  // batches of 2, 2 and 1
-    EXPECT_EQ(writes[5], 5);
+  if (session_.companyDb->engine() == db::Engine::SQLite) {  // a server streams rows and begins otherwise
+    EXPECT_EQ(writes[0], 5);
+    EXPECT_EQ(writes[4], 3);  // batches of 2, 2 and 2
+    EXPECT_EQ(writes[5], 3);  // the writes of each batch in one savepoint
   }
   for (long long ulas : cards) EXPECT_EQ(dates(ulas).size(), 4u);
+  EXPECT_TRUE(dates(fresh).empty());
 }
 
 // A stop keeps every card finished before it, the current batch's ones included, and nothing
@@ -487,13 +492,13 @@ TEST_F(BulkRun, StopBetweenOrInsideBatchesKeepsEveryFinishedCard) {
   }
 }
 
-// The savepoint of a failing card rolls back its rows and summary only: the card before it in
-// the same batch stays written, and the run goes on after it.
+// A card whose write fails rolls back its rows and summary only: the card before it in the
+// same batch stays written, the failed one is not tried again, and the run goes on after it.
 TEST_F(BulkRun, AFailedCardInsideABatchRollsBackAlone) {
   const auto cards = addCards(3);
-  int inserts = 0;
+  int summaries = 0;
   db::Database::setWriteFaultHook([&](std::string_view sql) {
-    return sql.find("INSERT INTO \"KartAmortisman\"") != std::string_view::npos && inserts++ == 1;
+    return sql.rfind("UPDATE \"Kart\"", 0) == 0 && summaries++ == 1;  // the second card's
   });
   const auto r = run(cards, ymd(2004, 12, 31), false);
   db::Database::setWriteFaultHook(nullptr);
@@ -580,4 +585,26 @@ TEST_F(BulkRun, AnotherWriterBetweenBatchesIsNeitherBlockedNorOverwritten) {
   EXPECT_EQ(third[0].MuhFisNo, "F9");
   EXPECT_EQ(third[1].Tarih, ymd(2005, 12, 31));
   EXPECT_EQ(repo.ledgerOf(cards[3]).size(), 2u);
+}
+
+// A card that cannot be saved (here a trigger refuses its summary) fails alone in the middle
+// of a chunk: the cards before it are written card by card, the ones after it in the next
+// batch, and each line tells what happened to its card.
+TEST_F(BulkRun, ACardThatCannotBeSavedFailsAloneInTheMiddleOfItsChunk) {
+  if (session_.companyDb->engine() != db::Engine::SQLite) GTEST_SKIP() << "the refusal is an SQLite trigger";
+  const auto cards = addCards(5);
+  session_.companyDb->exec(
+      "CREATE TRIGGER \"KartRefused\" BEFORE UPDATE OF \"SonIslemTarihi\" ON \"Kart\" WHEN NEW.\"Ulas\" = " +
+      std::to_string(cards[2]) + " BEGIN SELECT RAISE(ABORT, 'kart kilitli'); END");
+  const auto r = run(cards, ymd(2004, 12, 31), false);
+  ASSERT_EQ(r.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(r[i].ulasKart, cards[i]);
+    EXPECT_EQ(r[i].hata, i == 2) << i;
+    EXPECT_EQ(r[i].tur, i == 2 ? SonucTuru::TarihUyumsuz : SonucTuru::Hesaplandi) << i;
+    EXPECT_EQ(dates(cards[i]).size(), i == 2 ? 0u : 1u) << i;
+  }
+  EXPECT_NE(r[2].neden.find("kart kilitli"), std::string::npos) << r[2].neden;
+  EXPECT_EQ(last_->hatali, 1);
+  EXPECT_EQ(last_->hesaplanan, 4);
 }
