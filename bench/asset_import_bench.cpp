@@ -1,27 +1,35 @@
-// asset import against a plain SQLite insert of the same cards.
+// asset import against a plain SQLite insert of the same cards, and on PostgreSQL against
+// the same import on SQLite.
 //
 //   bench_asset_import_bench [--cards N] [--keep]
 //
-// Writes a CSV of N cards with every Kart column (as an export has them), imports it with
-// KartlariAktar (what `orvdemirbas-cli asset import` runs: reading, every check, lock slot 1,
-// one transaction), then inserts the same rows into a fresh Kart table with its indexes through
-// one prepared statement of the SQLite C API in one transaction. Prints both times and their
-// ratio (target: at most 3). Memory: a fifth of the file is imported first; from that import to
-// the whole one the peak memory may grow only by what SQLite's two page caches (the company
-// database's and the code check's, 2 MiB each) take while they fill, not with the cards.
+// Writes CSV files of N/4, N/2 and N cards with every Kart column (as an export has them) and
+// imports each into a fresh company with KartlariAktar (what `orvdemirbas-cli asset import`
+// runs: reading, every check, lock slot 1, one transaction). Baseline on SQLite: the N rows
+// inserted into a fresh Kart table with its indexes through one prepared statement of the
+// SQLite C API in one transaction (target: the import at most 3 times that). Memory: from the
+// N/4 import to the N one the peak memory may grow only by what SQLite's two page caches (the
+// company database's and the code check's, 2 MiB each) take while they fill, not with the
+// cards. Then the same imports into companies on a PostgreSQL server (ORV_TEST_PG_URI, else a
+// throwaway cluster; without either SQLite alone), each size the best of three rounds on
+// either engine: at most twice SQLite's time at each size, and linear, four times the cards
+// taking at most five times as long on the server.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "assets/card.h"
 #include "data/catalogue.h"
 #include "data/csv_text.h"
 #include "bench_support.h"
+#include "common/money.h"
 #include "data/kart_repository.h"
 
 namespace fs = std::filesystem;
@@ -51,9 +59,9 @@ db::KartRow cardNumber(long long i) {
   k.Satici = "Ofis Mobilya A.Ş.";
   k.Alis_FaturaNo = std::to_string(50000 + i);
   k.Alis_Tarihi = Date::fromYMD(2010, 1 + static_cast<int>(i % 12), 15);
-  k.Alis_Tutari = 1000 + static_cast<double>(i % 997) * 13.7;
+  k.Alis_Tutari = roundMoney(1000 + static_cast<double>(i % 997) * 13.7, true);
   k.Kdv_Orani = 18;
-  k.Kdv_Tutari = k.Alis_Tutari * 0.18;
+  k.Kdv_Tutari = roundMoney(k.Alis_Tutari * 0.18, true);
   k.Amortisman_Baslama = k.Alis_Tarihi;
   k.Amortisman_Donemi = 2;
   k.Amortisman_Orani = 20;
@@ -98,11 +106,14 @@ struct Company {
   Silent prompter;
 };
 
-void openCompany(Company& c, const fs::path& dir) {
+// A company keeping kuruş, its root and its folder in ROOT and FOLDER (directories or folders
+// on a server).
+void openCompany(Company& c, const std::string& root, const std::string& folder) {
   c.session.company.name = "BENCH";
-  c.session.rootDb = freshDatabase(dir / "root", db::FolderKind::Root);
+  c.session.company.kurus1 = true;
+  c.session.rootDb = freshDatabase(root, db::FolderKind::Root);
   c.session.rootDb->exec("INSERT INTO \"LOCK\" (\"SIRA\", \"DURUM\") VALUES (1, 0), (2, 0)");
-  c.session.companyDb = freshDatabase(dir / "company", db::FolderKind::Company);
+  c.session.companyDb = freshDatabase(folder, db::FolderKind::Company);
   c.session.rights = {30};
   c.session.user.id = 1;
   c.locks = std::make_unique<locks::RecordLocks>(*c.session.rootDb, locks::lockSettingsFor(c.session),
@@ -110,9 +121,9 @@ void openCompany(Company& c, const fs::path& dir) {
 }
 
 // Imports the file into a fresh company; seconds, or a negative value on failure.
-double importInto(const fs::path& dir, const fs::path& file) {
+double importInto(const std::string& root, const std::string& folder, const fs::path& file) {
   Company c;
-  openCompany(c, dir);
+  openCompany(c, root, folder);
   const auto start = Clock::now();
   auto r = assets::KartlariAktar(c.session, *c.locks, file.string(), {});
   const double seconds = secondsSince(start);
@@ -174,6 +185,48 @@ double plainInsert(db::Database& db, long long count) {
   return seconds;
 }
 
+fs::path fileOf(const fs::path& dir, long long cards) { return dir / ("cards" + std::to_string(cards) + ".csv"); }
+
+// Four times the cards may take at most this many times as long.
+constexpr double kLinearGrowth = 5.0;
+
+const char* verdict(bool pass) { return pass ? "pass" : "MISS"; }
+
+constexpr int kRounds = 3;
+
+// The same imports into companies on a server, each against an SQLite import of the same file
+// run just before it; each figure the best of three rounds (the machine's load varies).
+void serverPhase(const fs::path& dir, const std::vector<long long>& sizes) {
+  bench::BenchServer server;
+  if (!server.available()) return;
+  std::vector<double> sqlite(sizes.size(), 1e9), pg(sizes.size(), 1e9);
+  for (int round = 0; round < kRounds; ++round)
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      const std::string name = std::to_string(sizes[i]) + "_" + std::to_string(round);
+      const fs::path local = dir / ("again" + name);
+      const double s = importInto((local / "root").string(), (local / "company").string(), fileOf(dir, sizes[i]));
+      const double p = importInto(server.folder("root" + name), server.folder("company" + name), fileOf(dir, sizes[i]));
+      if (s < 0 || p < 0) return;
+      sqlite[i] = std::min(sqlite[i], s);
+      pg[i] = std::min(pg[i], p);
+    }
+  std::printf("\nasset import, PostgreSQL against SQLite (target: ratio <= %.1f at each size, linear)\n",
+              bench::kServerTargetRatio);
+  std::printf("%8s %11s %15s %7s\n", "cards", "SQLite (s)", "PostgreSQL (s)", "ratio");
+  bool within = true;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const double ratio = pg[i] / sqlite[i];
+    within = within && ratio <= bench::kServerTargetRatio;
+    std::printf("%8lld %11.3f %15.3f %7.2f %s\n", sizes[i], sqlite[i], pg[i], ratio,
+                verdict(ratio <= bench::kServerTargetRatio));
+  }
+  std::printf("ratio PostgreSQL / SQLite: %s\n", verdict(within));
+  const double sqliteGrowth = sqlite.back() / sqlite.front(), pgGrowth = pg.back() / pg.front();
+  std::printf("growth from %lld to %lld cards: PostgreSQL x%.2f (linear: at most x%.1f): %s; SQLite x%.2f\n",
+              sizes.front(), sizes.back(), pgGrowth, kLinearGrowth, verdict(pgGrowth <= kLinearGrowth),
+              sqliteGrowth);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,16 +245,21 @@ int main(int argc, char** argv) {
   }
   const fs::path dir = fs::temp_directory_path() / ("orv-import-bench-" + std::to_string(std::rand()));
   fs::create_directories(dir);
-  const long long small = cards / 5;
-  writeCsv(dir / "small.csv", 0, small);
-  writeCsv(dir / "cards.csv", 0, cards);
+  const std::vector<long long> sizes = {cards / 4, cards / 2, cards};
+  for (long long n : sizes) writeCsv(fileOf(dir, n), 0, n);
 
   const long memoryStart = peakMemoryKiB();
-  if (importInto(dir / "small", dir / "small.csv") < 0) return 1;
-  const long memorySmall = peakMemoryKiB();
-  const double importSeconds = importInto(dir / "full", dir / "cards.csv");
-  if (importSeconds < 0) return 1;
+  std::vector<double> sqlite;
+  long memorySmall = 0;
+  for (long long n : sizes) {
+    const std::string name = "sqlite" + std::to_string(n);
+    sqlite.push_back(importInto((dir / name / "root").string(), (dir / name / "company").string(), fileOf(dir, n)));
+    if (sqlite.back() < 0) return 1;
+    if (n == sizes.front()) memorySmall = peakMemoryKiB();
+  }
   const long memoryFull = peakMemoryKiB();
+  const long long small = sizes.front();
+  const double importSeconds = sqlite.back();
 
   auto baselineDb = freshDatabase(dir / "baseline", db::FolderKind::Company);
   const double insertSeconds = plainInsert(*baselineDb, cards);
@@ -211,7 +269,8 @@ int main(int argc, char** argv) {
   const long extraKiB = memoryFull - memorySmall;
   constexpr long kCacheKiB = 4096;
   std::printf("cards: %lld (every Kart column in the file)\n", cards);
-  std::printf("asset import: %.3f s (%.0f cards/s)\n", importSeconds, cards / importSeconds);
+  for (size_t i = 0; i < sizes.size(); ++i)
+    std::printf("asset import of %lld cards: %.3f s (%.0f cards/s)\n", sizes[i], sqlite[i], sizes[i] / sqlite[i]);
   std::printf("plain SQLite insert of the same rows: %.3f s\n", insertSeconds);
   std::printf("ratio import / insert: %.2f (target <= 3): %s\n", ratio, ratio <= 3 ? "pass" : "miss");
   std::printf("peak memory: %ld KiB at start, +%ld KiB after %lld cards, +%ld KiB after %lld cards\n",
@@ -219,6 +278,8 @@ int main(int argc, char** argv) {
   std::printf("memory growth for %lld more cards: %ld KiB, %.1f bytes per card (target <= %ld KiB): %s\n",
               cards - small, extraKiB, extraKiB * 1024.0 / static_cast<double>(cards - small),
               kCacheKiB, extraKiB <= kCacheKiB ? "pass" : "miss");
+
+  serverPhase(dir, sizes);
   if (!keep) fs::remove_all(dir);
   return 0;  // a miss is printed; ./dev bench goes on with the other benchmarks
 }

@@ -310,16 +310,18 @@ class BilinmeyenKodlar {
   std::array<std::set<std::string>, 5> known_, told_;
 };
 
-// Reads every card; `save` receives each sound card while the file has shown no problem.
+// Reads every card; `save` receives each batch of sound cards while the file has shown no
+// problem.
 void kartlariOku(db::KartCsvReader& okuyucu, csv::ImportSummary& sonuc, BilinmeyenKodlar& kodlar,
-                 const std::function<void(const KartRow&)>& save) {
+                 const std::function<void(const std::vector<db::KartCsvCard>&)>& save) {
   okuyucu.reportTo(sonuc);
-  KartRow kart;
-  int satir = 0;
-  while (okuyucu.next(kart, satir)) {
-    ++sonuc.rows;
-    kodlar.denetle(kart, satir, sonuc.warnings);
-    if (save && sonuc.problemCount == 0) save(kart);
+  std::vector<db::KartCsvCard> kartlar;
+  while (okuyucu.nextCards(kartlar)) {
+    for (const auto& k : kartlar) {
+      ++sonuc.rows;
+      kodlar.denetle(k.card, k.line, sonuc.warnings);
+    }
+    if (save && sonuc.problemCount == 0) save(kartlar);
   }
 }
 
@@ -345,11 +347,20 @@ Result<csv::ImportSummary> KartlariAktar(Session& session, locks::RecordLocks& l
       if (guard.status().message() == locks::kTimeOutText) return R::error(kLockTimeOut);
       return guard.status();
     }
-    db::KartRepository repo(db);
     const std::string stamp = depreciation::damgaMetni(DateTime::now());
     db::Transaction tx(db);
-    kartlariOku(**okuyucu, sonuc, kodlar,
-                [&](const KartRow& k) { kartEkle(repo, k, session.user.id, stamp); });
+    // A batch's cards go to the table in one stream (one COPY on a server), ended before the
+    // reader looks the next batch's codes up.
+    db::KartRowStream yeniKartlar(db);
+    kartlariOku(**okuyucu, sonuc, kodlar, [&](const std::vector<db::KartCsvCard>& kartlar) {
+      for (const auto& k : kartlar) {
+        KartRow kart = k.card;   // the file's stamps are never taken
+        kart.CreateBy = session.user.id;
+        kart.CreateDate = stamp;
+        yeniKartlar.append(kart);
+      }
+      yeniKartlar.finish();
+    });
     if (sonuc.problemCount == 0) {
       tx.commit();
       sonuc.saved = true;

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -221,29 +222,62 @@ KartCsvReader::KartCsvReader(std::unique_ptr<csv::Reader> reader, std::vector<in
 
 KartCsvReader::~KartCsvReader() = default;
 
-void KartCsvReader::problem(std::string text) { summary_->addProblem(std::move(text)); }
+void KartCsvReader::problem(int line, std::string text) { pending_.emplace_back(line, std::move(text)); }
 
-bool KartCsvReader::next(KartRow& card, int& line) {
+// The table's codes are looked up after the file's lines of a batch are read: their problems
+// are reported in the order of the lines.
+void KartCsvReader::reportProblems() {
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& p : pending_) summary_->addProblem(std::move(p.second));
+  pending_.clear();
+}
+
+bool KartCsvReader::nextCards(std::vector<KartCsvCard>& cards) {
+  cards.clear();
+  while (cards.empty() && !stopped_) {
+    readLines(cards);
+    dropCodesInTable(cards);
+    reportProblems();
+  }
+  return !cards.empty();
+}
+
+// The sound cards of up to a statement's worth of lines, whose codes are new in the file. The
+// count is of lines, not of sound cards, so that the problems held at once stay few.
+void KartCsvReader::readLines(std::vector<KartCsvCard>& cards) {
   csv::Record record;
-  while (!stopped_) {
+  for (size_t n = 0; n < KartRepository::kCodesPerStatement; ++n) {
     auto more = reader_->next(record);
-    if (!more) problem(more.message());
+    if (!more) problem(INT_MAX, more.message());   // reading stops at it: after every line read
     if (!more || !*more) {
       stopped_ = true;
-      break;
+      return;
     }
-    line = record.line;
-    card = KartRow();
-    if (readCard(record, card) && codeIsFree(card, line)) return true;
+    KartCsvCard c;
+    c.line = record.line;
+    if (readCard(record, c.card) && codeIsNewInFile(c.card, c.line)) cards.push_back(std::move(c));
   }
-  return false;
+}
+
+void KartCsvReader::dropCodesInTable(std::vector<KartCsvCard>& cards) {
+  std::vector<KartRepository::Code> codes;
+  codes.reserve(cards.size());
+  for (const auto& c : cards) codes.emplace_back(c.card.Bolum, c.card.SabitKiymet);
+  const std::vector<bool> taken = impl_->cards.codesTaken(codes);
+  size_t kept = 0;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (taken[i]) problem(cards[i].line, csv::fieldError(cards[i].line, "SabitKiymet", codeUsed(cards[i].card)));
+    else if (kept++ != i) cards[kept - 1] = std::move(cards[i]);
+  }
+  cards.resize(kept);
 }
 
 // The fields of one record into the card, then the card's checks; false with the problems
 // recorded when any failed.
 bool KartCsvReader::readCard(const csv::Record& rec, KartRow& k) {
   if (auto p = csv::fieldCountProblem(rec, reader_->header(), reader_->separator())) {
-    problem(*p);
+    problem(rec.line, *p);
     return false;
   }
   const Fields& fields = kartFields();
@@ -254,7 +288,7 @@ bool KartCsvReader::readCard(const csv::Record& rec, KartRow& k) {
     const auto& f = fields[static_cast<size_t>(columns_[i])];
     const std::string& text = rec.fields[i];
     if (auto p = setCell(k, f, text, reader_->decimalComma(), kurus1_)) {
-      problem(csv::fieldError(rec.line, f.name, *p, text));
+      problem(rec.line, csv::fieldError(rec.line, f.name, *p, text));
       sound = false;
     }
   }
@@ -265,18 +299,18 @@ bool KartCsvReader::readCard(const csv::Record& rec, KartRow& k) {
     const std::string& value = k.*std::get<std::string KartRow::*>(fields[i].member);
     const size_t length = charLength(value);
     if (length > static_cast<size_t>(widths[i])) {
-      problem(csv::fieldError(rec.line, fields[i].name, tooWideText(widths[i], length)));
+      problem(rec.line, csv::fieldError(rec.line, fields[i].name, tooWideText(widths[i], length)));
       sound = false;
     }
   }
   if (auto p = cardProblem(k)) {
-    problem(csv::fieldError(rec.line, p->first, p->second));
+    problem(rec.line, csv::fieldError(rec.line, p->first, p->second));
     sound = false;
   }
   return sound;
 }
 
-bool KartCsvReader::codeIsFree(const KartRow& k, int line) {
+bool KartCsvReader::codeIsNewInFile(const KartRow& k, int line) {
   auto& remember = *impl_->remember;
   remember.reset();
   remember.bind(1, k.Bolum).bind(2, k.SabitKiymet).bind(3, line).run();
@@ -286,15 +320,13 @@ bool KartCsvReader::codeIsFree(const KartRow& k, int line) {
     earlier.bind(1, k.Bolum).bind(2, k.SabitKiymet);
     const long long first = earlier.step() ? earlier.getInt(0) : 0;
     earlier.reset();
-    problem(csv::fieldError(line, "SabitKiymet",
-                            "bu bölüm ve kod dosyanın " + std::to_string(first) +
-                                ". satırında da var",
-                            k.Bolum + "/" + k.SabitKiymet));
+    problem(line, csv::fieldError(line, "SabitKiymet",
+                                  "bu bölüm ve kod dosyanın " + std::to_string(first) +
+                                      ". satırında da var",
+                                  k.Bolum + "/" + k.SabitKiymet));
     return false;
   }
-  const bool taken = impl_->cards.hasCode(k.Bolum, k.SabitKiymet);
-  if (taken) problem(csv::fieldError(line, "SabitKiymet", codeUsed(k)));
-  return !taken;
+  return true;
 }
 
 }  // namespace orv::db

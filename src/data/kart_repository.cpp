@@ -3,6 +3,7 @@
 #include "data/kart_repository.h"
 
 #include <algorithm>
+#include <set>
 
 #include "common/turkish.h"
 #include "data/catalogue.h"
@@ -277,6 +278,14 @@ std::string idsByCode(std::string_view bolum, std::string_view sabitKiymet) {
          " ORDER BY \"Ulas\"";
 }
 
+std::string codesTaken(size_t n) {
+  std::string values;
+  for (size_t i = 0; i < n; ++i)
+    values += (i ? ", (?" : "(?") + std::to_string(2 * i + 1) + ", ?" + std::to_string(2 * i + 2) + ")";
+  return "SELECT v.column1, v.column2 FROM (VALUES " + values + ") v WHERE (SELECT 1 FROM \"Kart\" k"
+         " WHERE k.\"Bolum\" = v.column1 AND k.\"SabitKiymet\" = v.column2 LIMIT 1) = 1";
+}
+
 std::string update() {
   const auto& fields = kartFields();
   std::string sets;
@@ -400,6 +409,29 @@ std::vector<long long> KartRepository::idsByCode(const std::string& bolum, const
   while (st.step()) ids.push_back(st.getInt(0));
   st.reset();
   return ids;
+}
+
+std::vector<bool> KartRepository::codesTaken(const std::vector<Code>& codes) {
+  std::vector<bool> taken(codes.size(), false);
+  std::vector<size_t> given;   // the codes without a blank part, looked up together
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i].first.empty() || codes[i].second.empty()) taken[i] = hasCode(codes[i].first, codes[i].second);
+    else given.push_back(i);
+  }
+  for (size_t at = 0; at < given.size(); at += kCodesPerStatement) {
+    const size_t n = std::min(kCodesPerStatement, given.size() - at);
+    auto& st = stmt(codesTaken_[n], [&] { return kart_sql::codesTaken(n); });
+    for (size_t i = 0; i < n; ++i) {
+      const Code& c = codes[given[at + i]];
+      st.bind(static_cast<int>(2 * i + 1), c.first).bind(static_cast<int>(2 * i + 2), c.second);
+    }
+    // Equal under the collation is equal in bytes (it breaks ties by bytes on either engine).
+    std::set<Code> found;
+    while (st.step()) found.emplace(st.getText(0), st.getText(1));
+    st.reset();
+    for (size_t i = 0; i < n; ++i) taken[given[at + i]] = found.count(codes[given[at + i]]) > 0;
+  }
+  return taken;
 }
 
 long long KartRepository::insert(const KartRow& row) {
@@ -559,6 +591,23 @@ void LedgerRowStream::append(const LedgerRow& row) {
   }
   for (size_t i = 1; i < fields.size(); ++i) bindField(rows_->row(), static_cast<int>(i), row, fields[i]);
   rows_->append();
+}
+
+void KartRowStream::append(const KartRow& row) {
+  const auto& fields = kartFields();
+  if (!rows_) {
+    std::vector<std::string> columns;
+    for (size_t i = 1; i < fields.size(); ++i) columns.push_back(fields[i].name);
+    rows_.emplace(db_, "Kart", columns);
+  }
+  for (size_t i = 1; i < fields.size(); ++i) bindField(rows_->row(), static_cast<int>(i), row, fields[i]);
+  rows_->append();
+}
+
+void KartRowStream::finish() {
+  if (!rows_) return;
+  rows_->finish();
+  rows_.reset();
 }
 
 void LedgerRowStream::finish() {

@@ -109,6 +109,10 @@ std::string find();                                                      // ?1 U
 std::string findByCode(std::string_view bolum, std::string_view sabitKiymet);
 std::string hasCode(std::string_view bolum, std::string_view sabitKiymet);
 std::string idsByCode(std::string_view bolum, std::string_view sabitKiymet);
+// Of N departments and codes (?1, ?2 the first, ?3, ?4 the next, ..., none blank) those that a
+// card has: each looked up by the index, one after the other (a join would let a server read
+// the whole table instead).
+std::string codesTaken(size_t n);
 std::string update();           // ?1..?74 the fields after Ulas, ?75 Ulas
 std::string updateSummary();    // ?1..?7 the summary, ?8 Ulas
 std::string lockCards();        // ?1 first, ?2 last Ulas
@@ -139,6 +143,12 @@ class KartRepository {
   bool hasCode(const std::string& bolum, const std::string& sabitKiymet);
   // The ids of the cards of the department and code, in Ulas order.
   std::vector<long long> idsByCode(const std::string& bolum, const std::string& sabitKiymet);
+  // For each department and code (blank or not) whether a card has it, with one statement for
+  // up to kCodesPerStatement of them (a round trip each would cost a server more than the
+  // look-up).
+  using Code = std::pair<std::string, std::string>;
+  static constexpr size_t kCodesPerStatement = 256;
+  std::vector<bool> codesTaken(const std::vector<Code>& codes);
   long long insert(const KartRow& row);  // Ulas of the new row (row.Ulas ignored)
   bool update(const KartRow& row);       // by Ulas; false when the row is gone
   // The seven summary fields written from a ledger (see DefterKaydet); false when gone.
@@ -182,6 +192,22 @@ class KartRepository {
       ledgerIds_, insertLedger_, updateLedger_, deleteLedger_, lockCards_, ledgers_;
   CodeStatements findByCode_, hasCode_, idsByCode_;
   std::map<size_t, std::optional<Statement>> insertLedgers_;   // by the number of rows
+  std::map<size_t, std::optional<Statement>> codesTaken_;      // by the number of codes
+};
+
+// New Kart rows appended in one stream (RowAppender: on a server one COPY), numbered in the
+// order appended, for importing many cards. Nothing else may run on the database between an
+// append() and the next finish(); after finish() the next append() opens a new stream.
+// Database failures come out as DbError.
+class KartRowStream {
+ public:
+  explicit KartRowStream(Database& db) : db_(db) {}
+  void append(const KartRow& row);   // every field but Ulas
+  void finish();
+
+ private:
+  Database& db_;
+  std::optional<RowAppender> rows_;   // opened by the first row
 };
 
 // New KartAmortisman rows of many ledgers appended in one stream (RowAppender: on a server one

@@ -155,13 +155,39 @@ TEST_P(KartRepositoryTest, CodeLookupsMatchGivenAndBlankKeysAlike) {
       {"B3", "", {}},
       {"", "999", {}},
   };
+  std::vector<KartRepository::Code> codes;
+  std::vector<bool> taken;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bolum) + "/" + c.code);
     EXPECT_EQ(repo.idsByCode(c.bolum, c.code), c.ids);
     EXPECT_EQ(repo.hasCode(c.bolum, c.code), !c.ids.empty());
     const auto first = repo.findByCode(c.bolum, c.code);
     EXPECT_EQ(first ? first->Ulas : 0, c.ids.empty() ? 0 : c.ids.front());
+    codes.emplace_back(c.bolum, c.code);
+    taken.push_back(!c.ids.empty());
   }
+  EXPECT_EQ(repo.codesTaken(codes), taken);
+}
+
+// Many codes are looked up a statement's worth at a time; each answer stays with its code.
+TEST_P(KartRepositoryTest, CodesTakenAnswersEachCodeOfManyStatements) {
+  KartRepository repo(*db_);
+  const size_t n = 2 * KartRepository::kCodesPerStatement + 3;
+  std::vector<KartRepository::Code> codes;
+  std::vector<bool> expected;
+  for (size_t i = 0; i < n; ++i) {
+    codes.emplace_back("B" + std::to_string(i % 3), std::to_string(i));
+    expected.push_back(i % 7 == 0 || i == n - 1);
+    if (expected.back()) {
+      KartRow row;
+      row.Bolum = codes.back().first;
+      row.SabitKiymet = codes.back().second;
+      repo.insert(row);
+    }
+  }
+  codes.emplace_back("B0", "0");   // asked twice
+  expected.push_back(true);
+  EXPECT_EQ(repo.codesTaken(codes), expected);
 }
 
 TEST_P(KartRepositoryTest, LedgersOfASliceComeByCardInDateOrder) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +38,18 @@ struct Lookup {
   bool sqlite = true;   // FOR UPDATE is the server's alone
 };
 
+// The import's check of a batch: half of the codes are the table's.
+Lookup codesTakenOfABatch() {
+  const size_t n = KartRepository::kCodesPerStatement;
+  Lookup l{"codesTaken (the import's check of a batch)", kart_sql::codesTaken(n), {}};
+  for (size_t i = 0; i < n; ++i) {
+    const long long card = i % 2 ? 1000 + static_cast<long long>(i) : kCards + static_cast<long long>(i);
+    l.params[static_cast<int>(2 * i + 1)] = "B" + std::to_string(card % 10);
+    l.params[static_cast<int>(2 * i + 2)] = std::to_string(100000 + card);
+  }
+  return l;
+}
+
 std::vector<Lookup> lookups() {
   const int cardUlas = static_cast<int>(kartFields().size());
   const int ledgerUlas = static_cast<int>(ledgerFields().size()) - 3;  // after the engine's 15 columns
@@ -60,6 +73,7 @@ std::vector<Lookup> lookups() {
       {"updateLedgerRow", kart_sql::updateLedgerRow(), {{ledgerUlas, 4500LL}, {ledgerUlas + 1, 1500LL}}},
       {"deleteLedgerRow", kart_sql::deleteLedgerRow(), {{1, 4500LL}}},
       {"ledger export rows", depreciation::kLedgerExportRowsSql, {{1, 1500LL}}},
+      codesTakenOfABatch(),
   };
 }
 
@@ -148,10 +162,18 @@ class LookupPlans : public ::testing::TestWithParam<Engine> {
 };
 
 // SQLite names a whole-table read "SCAN t" (also "SCAN t USING ... INDEX", every row of an
-// index); a look-up is "SEARCH t USING ...".
+// index); a look-up is "SEARCH t USING ...". A list of values in the statement is scanned too
+// ("SCAN 256 CONSTANT ROWS", "SCAN v" of its "CO-ROUTINE v"): that is no table.
 bool sqliteReadsWholeTable(const std::vector<std::string>& plan) {
+  std::set<std::string> subqueries;
   for (const auto& line : plan)
-    if (line.rfind("SCAN ", 0) == 0) return true;
+    for (const char* kind : {"CO-ROUTINE ", "MATERIALIZE "})
+      if (line.rfind(kind, 0) == 0) subqueries.insert(line.substr(std::string(kind).size()));
+  for (const auto& line : plan) {
+    if (line.rfind("SCAN ", 0) != 0) continue;
+    const std::string what = line.substr(5, line.find(' ', 5) - 5);
+    if (!subqueries.count(what) && line.find("CONSTANT ROWS") == std::string::npos) return true;
+  }
   return false;
 }
 
