@@ -9,14 +9,8 @@
 
 #include "common/turkish.h"
 #include "data/database.h"
-#include "data/server_address.h"
-#include "fixtures/data_root.h"
+#include "fixtures/cli_books.h"
 #include "fixtures/files.h"
-#include "fixtures/process.h"
-
-#ifndef ORVDEMIRBAS_CLI_PATH
-#error "ORVDEMIRBAS_CLI_PATH must name the orvdemirbas-cli program"
-#endif
 
 using namespace orv;
 
@@ -24,46 +18,16 @@ namespace {
 
 using Cards = std::set<std::string>;  // "BOLUM/KOD"
 
-class CliCardSelection : public ::testing::Test {
+class CliCardSelection : public test::CliBooks {
  protected:
   void SetUp() override {
-    ASSERT_EQ(cli({"user", "add", "ali", "--full-name", "Ali Veli"}, false).exitCode, 0);
-    ASSERT_EQ(cli({"user", "grant", "ali", "all"}, false).exitCode, 0);
-    ASSERT_EQ(cli({"company", "create", "ACME", "Kurus1=1"}).exitCode, 0);
-    ASSERT_EQ(cli({"company", "set", "ACME", "Yil=MUH"}).exitCode, 0);
-    const std::string accounts = write("accounts.csv",
-                                       "Hesap_No,Hesap_Adi\n253.01.01,Tesis Makine\n257.01.01,Birikmiş Amortisman\n"
-                                       "770.01.01,Amortisman Gideri\n522.01.01,Yeniden Değerleme Fonu\n");
-    const auto init = cli({"accounting", "init", "MUH", "2025", "--accounts", accounts, "--at", installation()}, false);
-    ASSERT_EQ(init.exitCode, 0) << init.err;
-    for (const char* title : {"Muhasebe Firması Aktif Yılı", "Amortisman Hesaplama Aktif Yılı"})
-      ASSERT_EQ(cli({"param", "set", title, "2025", "--company", "ACME"}, false).exitCode, 0);
+    setUpBooks({"2025"}, "2025");
+    if (HasFatalFailure()) return;
     std::string csv = "Bolum,SabitKiymet,Adi,Alis_Tarihi,Alis_Tutari,Amortisman_Orani,MuhKod1,MuhKod2,MuhKod3,MuhKod4\n";
     for (const char* card : {"00,100", "01,101", "02,102", "10,103"})
       csv += std::string(card) + ",Torna,2025-01-01,1000,20,2530101,2570101,7700101,5220101\n";
     const auto imported = cli({"asset", "import", "--company", "ACME", write("cards.csv", csv)});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-  }
-
-  std::string installation() const {
-    if (db::parseServerAddress(root_.root())) return db::serverSiblingFolder(root_.root(), "MUHKUR");
-    return root_.parent() + "/MUHKUR";
-  }
-
-  test::ProcessResult cli(std::vector<std::string> args, bool login = true) {
-    std::vector<std::string> argv = {ORVDEMIRBAS_CLI_PATH, "--root", root_.root()};
-    if (login) argv.insert(argv.end(), {"--user", "ali"});
-    argv.insert(argv.end(), args.begin(), args.end());
-    return test::runProcess(argv, "gizli\n",
-                            {{"ORVDEMIRBAS_PASSWORD", "gizli"},
-                             {"ORVDEMIRBAS_CONFIG", root_.parent() + "/config"},
-                             {"ORVAN_HOME", root_.parent() + "/ORVAN.WIN"}});
-  }
-
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = root_.parent() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
   }
 
   // The cards of the bulk run's result lines ("1=01 101 Kodlu Sabit Kıymet ...").
@@ -102,8 +66,6 @@ class CliCardSelection : public ::testing::Test {
     while (st.step()) cards.insert(st.getText(0) + "/" + st.getText(1));
     return cards;
   }
-
-  test::TempDataRoot root_;
 };
 
 TEST_F(CliCardSelection, DepartmentFromZeroOneToTheEmptyChoiceTakesTheSameCardsInEveryCommand) {

@@ -6,7 +6,6 @@
 // card's figure of the year, and the list's files carry amounts without exponents or float noise.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -14,14 +13,8 @@
 #include "common/money.h"
 #include "common/turkish.h"
 #include "data/database.h"
-#include "data/server_address.h"
-#include "fixtures/data_root.h"
+#include "fixtures/cli_books.h"
 #include "fixtures/files.h"
-#include "fixtures/process.h"
-
-#ifndef ORVDEMIRBAS_CLI_PATH
-#error "ORVDEMIRBAS_CLI_PATH must name the orvdemirbas-cli program"
-#endif
 
 using namespace orv;
 
@@ -60,49 +53,17 @@ std::string ratesCsv() {
   return csv;
 }
 
-class CliYearClose : public ::testing::Test {
+class CliYearClose : public test::CliBooks {
  protected:
   void SetUp() override {
-    ASSERT_EQ(cli({"user", "add", "ali", "--full-name", "Ali Veli"}, false).exitCode, 0);
-    ASSERT_EQ(cli({"user", "grant", "ali", "all"}, false).exitCode, 0);
-    ASSERT_EQ(cli({"company", "create", "ACME", "Kurus1=1"}).exitCode, 0);
-    ASSERT_EQ(cli({"company", "set", "ACME", "Yil=MUH"}).exitCode, 0);
-    const std::string accounts =
-        write("accounts.csv", "Hesap_No,Hesap_Adi\n253.01.01,Tesis Makine\n257.01.01,Birikmiş Amortisman\n"
-                              "770.01.01,Amortisman Gideri\n522.01.01,Yeniden Değerleme Fonu\n");
-    for (const char* year : {"2024", "2025"}) {
-      const auto init = cli({"accounting", "init", "MUH", year, "--accounts", accounts, "--at", installation()}, false);
-      ASSERT_EQ(init.exitCode, 0) << init.err;
-    }
-    for (const char* title : {"Muhasebe Firması Aktif Yılı", "Amortisman Hesaplama Aktif Yılı"})
-      ASSERT_EQ(cli({"param", "set", title, "2025", "--company", "ACME"}, false).exitCode, 0);
+    setUpBooks({"2024", "2025"}, "2025");
+    if (HasFatalFailure()) return;
     expectOk(cli({"asset", "import", "--company", "ACME", write("cards.csv", kCards)}));
     expectOk(cli({"rates", "import", "--company", "ACME", write("rates.csv", ratesCsv())}));
     expectOk(cli({"ledger", "extend", "--company", "ACME", "--all"}));
   }
 
   static void expectOk(const test::ProcessResult& r) { ASSERT_EQ(r.exitCode, 0) << r.out << r.err; }
-
-  std::string installation() const {
-    if (db::parseServerAddress(root_.root())) return db::serverSiblingFolder(root_.root(), "MUHKUR");
-    return root_.parent() + "/MUHKUR";
-  }
-
-  test::ProcessResult cli(std::vector<std::string> args, bool login = true) {
-    std::vector<std::string> argv = {ORVDEMIRBAS_CLI_PATH, "--root", root_.root()};
-    if (login) argv.insert(argv.end(), {"--user", "ali"});
-    argv.insert(argv.end(), args.begin(), args.end());
-    return test::runProcess(argv, "gizli\n",
-                            {{"ORVDEMIRBAS_PASSWORD", "gizli"},
-                             {"ORVDEMIRBAS_CONFIG", root_.parent() + "/config"},
-                             {"ORVAN_HOME", root_.parent() + "/ORVAN.WIN"}});
-  }
-
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = root_.parent() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
 
   std::unique_ptr<db::Database> company() {
     return std::move(db::Database::open(root_.companyFolder("ACME"), db::Database::Mode::MustExist)).value();
@@ -180,7 +141,6 @@ class CliYearClose : public ::testing::Test {
     return rows;
   }
 
-  test::TempDataRoot root_;
 };
 
 }  // namespace
