@@ -341,8 +341,9 @@ PartiSonu partiGecisi(Calisma& w, const std::vector<long long>& ids, Kip kip,
         const auto kayitli = o.defterler.find(ids[i]);
         const auto& satirlar = kayitli == o.defterler.end() ? kBos : kayitli->second;
         Hesap hesap = kartHesapla(w, *kart, satirlar);
-        h.push_back({i, ids[i], std::move(hesap.sonuc), hesap.sakla, hesap.sakla ? w.defter : CalismaDefteri{},
-                     &satirlar});
+        // The working ledger is handed over (uzat starts the next card's afresh).
+        h.push_back({i, ids[i], std::move(hesap.sonuc), hesap.sakla,
+                     hesap.sakla ? std::move(w.defter) : CalismaDefteri{}, &satirlar});
         kartlar.push_back(&*kart++);
       }
       bitis = i + 1;
