@@ -265,12 +265,12 @@ void KartCsvReader::dropCodesInTable(std::vector<KartCsvCard>& cards) {
   codes.reserve(cards.size());
   for (const auto& c : cards) codes.emplace_back(c.card.Bolum, c.card.SabitKiymet);
   const std::vector<bool> taken = impl_->cards.codesTaken(codes);
-  size_t kept = 0;
+  std::vector<KartCsvCard> unused;
   for (size_t i = 0; i < cards.size(); ++i) {
     if (taken[i]) problem(cards[i].line, csv::fieldError(cards[i].line, "SabitKiymet", codeUsed(cards[i].card)));
-    else if (kept++ != i) cards[kept - 1] = std::move(cards[i]);
+    else unused.push_back(std::move(cards[i]));
   }
-  cards.resize(kept);
+  cards = std::move(unused);
 }
 
 // The fields of one record into the card, then the card's checks; false with the problems
