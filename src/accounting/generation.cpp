@@ -8,6 +8,7 @@
 #include "accounting/folders.h"
 #include "common/format.h"
 #include "common/money.h"
+#include "common/row_stamp.h"
 #include "common/text_helpers.h"
 #include "common/turkish.h"
 #include "data/catalogue.h"
@@ -358,7 +359,7 @@ class Run {
     auto st = year_.prepare(
         "UPDATE \"dem\".KartAmortisman SET MuhFisNo = ?1, MuhFisTarih = ?2, ModifiedBy = ?3, "
         "ModifiedDate = ?4 WHERE Ulas = ?5");
-    const std::string stamp = depreciation::damgaMetni(DateTime::now());
+    const std::string stamp = damgaMetni(DateTime::now());
     for (const auto& [ulas, numbers] : marks_) {
       if (Status w = db::checkWidth(ledger, "MuhFisNo", numbers); !w) return w;
       st.bind(1, numbers).bind(2, istek_.tarih).bind(3, s_.user.id).bind(4, stamp).bind(5, ulas);
@@ -482,7 +483,7 @@ Result<int> FisIptal(Session& s, Prompter& p, int yil, const std::vector<long lo
     auto st = s.companyDb->prepare(
         "UPDATE KartAmortisman SET MuhFisNo = NULL, MuhFisTarih = NULL, ModifiedBy = ?1, "
         "ModifiedDate = ?2 WHERE Ulas = ?3");
-    const std::string stamp = depreciation::damgaMetni(DateTime::now());
+    const std::string stamp = damgaMetni(DateTime::now());
     int cleared = 0;
     for (long long u : secili) {
       st.bind(1, s.user.id).bind(2, stamp).bind(3, u).run();

@@ -12,10 +12,10 @@
 
 #include "common/format.h"
 #include "common/money.h"
+#include "common/row_stamp.h"
 #include "common/turkish.h"
 #include "data/kart_csv.h"
 #include "data/parameters.h"
-#include "depreciation/engine.h"
 
 namespace orv::assets {
 namespace {
@@ -58,7 +58,7 @@ Status writeCard(Session& session, Prompter& prompter, KartKaydi& kayit, const K
                  const KartAlanlari& fields) {
   db::Database& db = *session.companyDb;
   db::KartRepository repo(db);
-  const std::string stamp = depreciation::damgaMetni(DateTime::now());
+  const std::string stamp = damgaMetni(DateTime::now());
   db::Transaction tx(db);
   if (o.yeniKart) {
     if (repo.findByCode(kayit.kart.Bolum, kayit.kart.SabitKiymet))
@@ -347,7 +347,7 @@ Result<csv::ImportSummary> KartlariAktar(Session& session, locks::RecordLocks& l
       if (guard.status().message() == locks::kTimeOutText) return R::error(kLockTimeOut);
       return guard.status();
     }
-    const std::string stamp = depreciation::damgaMetni(DateTime::now());
+    const std::string stamp = damgaMetni(DateTime::now());
     db::Transaction tx(db);
     // A batch's cards go to the table in one stream (one COPY on a server), ended before the
     // reader looks the next batch's codes up.

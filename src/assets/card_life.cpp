@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "assets/card_values.h"
+#include "common/row_stamp.h"
 #include "common/turkish.h"
-#include "depreciation/engine.h"
 
 namespace orv::assets {
 namespace {
@@ -71,7 +71,7 @@ Result<long long> writeTransfer(Session& session, long long eskiUlas, const Tran
   if (!old) return Result<long long>::error(kCardGone);
   if (auto refusal = transferRefusal(*old)) return Result<long long>::error(*refusal);
   if (repo.findByCode(t.bolum, t.kod)) return Result<long long>::error(kTransferTargetExists);
-  const std::string stamp = depreciation::damgaMetni(DateTime::now());
+  const std::string stamp = damgaMetni(DateTime::now());
   KartRow yeni = transferredCopy(*old, t, session.user.id, stamp);
   if (Status s = KartKontrol(yeni); !s) return Result<long long>::error(s.message());
   const long long yeniUlas = repo.insert(yeni);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/money.h"
+#include "common/row_stamp.h"
 #include "common/turkish.h"
 
 namespace orv::depreciation {
@@ -313,14 +314,6 @@ EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& a, CalismaDefteri& defter, con
   defter.satirlar.push_back(std::move(yeni));
   yuruyeniGuncelle(yuruyen, t, defter, sonAy, o.kurus1);
   return EklemeSonucu::Eklendi;
-}
-
-std::string damgaMetni(const DateTime& t) {
-  const YMD v = t.date.ymd();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d", v.day, v.month, v.year % 100, t.time.hour,
-                t.time.minute);
-  return buf;
 }
 
 HesapOrtami HesapOrtami::fromSession(const Session& session,

@@ -120,7 +120,4 @@ EklemeSonucu SonrakiDonemEkle(AmortismanAyarlari& ayarlar, CalismaDefteri& defte
                               const HesapOrtami& ortam, Prompter& prompter,
                               YuruyenToplamlar* yuruyen = nullptr);
 
-// "ddmmyyhhmm" of a moment, as the row stamps carry it.
-std::string damgaMetni(const DateTime& t);
-
 }  // namespace orv::depreciation

@@ -3,6 +3,7 @@
 
 #include "common/format.h"
 #include "common/money.h"
+#include "common/row_stamp.h"
 #include "depreciation/period_approval.h"
 
 namespace orv::depreciation {

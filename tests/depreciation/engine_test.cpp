@@ -383,11 +383,6 @@ TEST(SonrakiDonemEkle, EditedRowFeedsTheNextAndLastIlkdegerReplacesCost) {
   EXPECT_DOUBLE_EQ(d.satirlar[0].Ilkdeger, 20000);
 }
 
-TEST(Damga, DayMonthYearHourMinute) {
-  DateTime t{ymd(2005, 1, 2), {13, 4, 59, 0}};
-  EXPECT_EQ(damgaMetni(t), "0201051304");
-}
-
 TEST(SonrakiDonemEkle, RunningSumsGiveTheSameLedgerAsAFreshPassEachCall) {
   definitions::DegerlemeOranTablosu rates;
   for (int y = 2005; y < 2012; ++y)
