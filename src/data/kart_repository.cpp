@@ -301,8 +301,8 @@ std::string updateSummary() {
 }
 
 // Ulas is never NULL. Said so, the order is the one of a server's primary key index, which
-// then serves it (its own place of NULL is last); else the server sorts the rest of the table
-// for each slice.
+// then serves it (its own place of NULL is last); else the server may read and sort the rest
+// of the table for a slice.
 std::string lockCards() {
   return "SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" BETWEEN ?1 AND ?2 ORDER BY \"Ulas\" NULLS LAST FOR UPDATE";
 }
