@@ -18,13 +18,14 @@
 #include "common/result.h"
 #include "data/database.h"
 #include "data/locks.h"
+#include "users/rights.h"
 
 namespace orv::accounting {
 
-inline constexpr int kRightAccounts = 750;     // account search: correct, status, new account
-inline constexpr int kRightAccountDetail = 1026;
-inline constexpr int kRightAccountRules = 1028;
-inline constexpr int kRightAccountNotes = 1030;
+using users::kRightAccounts;  // account search: correct, status, new account
+using users::kRightAccountDetail;
+using users::kRightAccountRules;
+inline constexpr int kRightAccountNotes = users::kRightRevaluedList;  // shares its code
 inline constexpr const char* kNoAccountRight = "Programın Bu Bölümüne Girmeye Yetkili Değilsiniz";
 inline constexpr const char* kNoAccountingCompany = "Muhasebe Firma Tanımlaması Yapılmamıştır.";
 inline constexpr const char* kBadAccountCode = "Lütfen Hesap Kodu Girişinizi Kontrol Ediniz!";

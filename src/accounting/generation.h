@@ -25,11 +25,12 @@
 #include "common/result.h"
 #include "data/locks.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::accounting {
 
-inline constexpr int kRightVoucher = 760;
-inline constexpr int kRightCancelMarks = 765;
+using users::kRightVoucher;
+using users::kRightCancelMarks;
 inline constexpr const char* kNoRight = "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz";
 inline constexpr const char* kNoDate = "Lütfen İşlem Tarihini Belirleyiniz!";
 inline constexpr const char* kNoSelection = "Lütfen İşlem Satırı Seçimi Yapınız!";

@@ -15,6 +15,8 @@ struct MenuItem {
   std::string caption;
   std::string menu;       // name of its sub-menu item; "" for the sub-menus themselves
   std::string shortcut;   // "F3", "Alt+H", or ""
+  // The codes a user must all hold (users/rights.h): its sub-menu's, then the item's own, whose
+  // text in the table of rights is the item's caption.
   std::vector<int> rights;
 };
 

@@ -13,13 +13,14 @@
 #include "data/csv_text.h"
 #include "data/kart_repository.h"
 #include "data/locks.h"
+#include "users/rights.h"
 
 namespace orv::assets {
 
-inline constexpr int kRightNewCard = 30;
-inline constexpr int kRightEditCard = 35;
-inline constexpr int kRightDeleteCard = 40;
-inline constexpr int kRightCodeChange = 100;
+using users::kRightNewCard;
+using users::kRightEditCard;
+using users::kRightDeleteCard;
+using users::kRightCodeChange;
 
 inline constexpr const char* kNoNewCardRight = "Programa Yeni Sabit Kıymet Kart Açmaya Yetkili Değilsiniz!";
 inline constexpr const char* kNoEditRight =

@@ -10,10 +10,11 @@
 #include "common/prompter.h"
 #include "data/locks.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::assets {
 
-inline constexpr int kRightCopy = 95;
+using users::kRightCopy;
 inline constexpr int kMaxCopies = 999;
 inline constexpr const char* kCopyCountRange = "Kopya Adeti 1 ile 999 arasında olmalıdır.";
 inline constexpr const char* kCopyNoCode = "Kopyalama Yapılacak Sabit Kıymet Başlangıç Kodunu Giriniz.";

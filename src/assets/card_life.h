@@ -12,16 +12,17 @@
 #include "common/prompter.h"
 #include "data/locks.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::assets {
 
-inline constexpr int kRightTransfer = 80;
-inline constexpr int kRightCancelOutgoing = 83;
-inline constexpr int kRightCancelIncoming = 86;
-inline constexpr int kRightExitOpen = 90;
-inline constexpr int kRightExitKeep = 93;
-inline constexpr int kRightDetailOpen = 70;
-inline constexpr int kRightDetailKeep = 73;
+using users::kRightTransfer;
+using users::kRightCancelOutgoing;
+using users::kRightCancelIncoming;
+using users::kRightExitOpen;
+using users::kRightExitKeep;
+using users::kRightDetailOpen;
+using users::kRightDetailKeep;
 
 inline constexpr const char* kTransferIncomplete = "Transfer İçin Gerekli Olan Bilgiler Eksik Girilmiş.";
 inline constexpr const char* kTransferOwnCode = "Bu Demirbaş Kendi Koduna Transfer Edilemez !";

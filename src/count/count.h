@@ -16,13 +16,15 @@
 #include "common/result.h"
 #include "data/session.h"
 #include "reports/report_table.h"
+#include "users/rights.h"
 
 namespace orv::count {
 
-inline constexpr int kHakYeniSayim = 710;     // new count, first save of a count
-inline constexpr int kHakKaydet = 715;        // saving a count that has stored lines
-inline constexpr int kHakTarihDuzelt = 720;   // date and description change
-inline constexpr int kHakSayimSil = 725;      // deleting a count
+// The count's rights under the names its code uses.
+inline constexpr int kHakYeniSayim = users::kRightNewCount;       // new count, first save
+inline constexpr int kHakKaydet = users::kRightCountSave;          // count with stored lines
+inline constexpr int kHakTarihDuzelt = users::kRightCountDateChange;  // date and description
+inline constexpr int kHakSayimSil = users::kRightCountDelete;      // deleting a count
 
 inline constexpr const char* kYetkiYok = "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz";
 inline constexpr const char* kTarihVar =

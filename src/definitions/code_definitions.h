@@ -14,11 +14,12 @@
 #include "common/result.h"
 #include "data/database.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::definitions {
 
-inline constexpr int kRightCodeDefinitions = 2030;
-inline constexpr int kRightChangeCodes = 2033;
+using users::kRightCodeDefinitions;
+using users::kRightChangeCodes;
 
 struct KodBaslik {
   long long ulas = 0;

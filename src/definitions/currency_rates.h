@@ -11,11 +11,12 @@
 #include "common/date.h"
 #include "common/result.h"
 #include "data/database.h"
+#include "users/rights.h"
 
 namespace orv::definitions {
 
-inline constexpr int kRightCurrencyRates = 2020;
-inline constexpr int kRightChangeCurrencyRates = 2023;
+using users::kRightCurrencyRates;
+using users::kRightChangeCurrencyRates;
 inline constexpr const char* kDailyRatesSaved = "Günlük döviz bilgileri kaydedildi.";
 
 struct Doviz {

@@ -16,11 +16,12 @@
 #include "data/database.h"
 #include "data/parameters.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::definitions {
 
-inline constexpr int kRightParameters = 2010;
-inline constexpr int kRightChangeParameters = 2013;
+using users::kRightParameters;
+using users::kRightChangeParameters;
 
 enum class GroupKind { Ordinary, Printers, Labels };
 // The printer group and the label group are known by their titles.

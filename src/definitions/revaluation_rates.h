@@ -14,11 +14,12 @@
 #include "common/result.h"
 #include "data/csv_text.h"
 #include "data/database.h"
+#include "users/rights.h"
 
 namespace orv::definitions {
 
-inline constexpr int kRightRevaluationTable = 2040;
-inline constexpr int kRightChangeRevaluationTable = 2043;
+using users::kRightRevaluationTable;
+using users::kRightChangeRevaluationTable;
 
 struct DegerlemeOrani {
   long long Ulas = 0;

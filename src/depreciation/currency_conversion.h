@@ -13,10 +13,11 @@
 #include "common/prompter.h"
 #include "common/result.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::depreciation {
 
-inline constexpr int kRightConversion = 3500;  // the service right guards the conversion
+inline constexpr int kRightConversion = users::kRightService;  // the service right guards the conversion
 inline constexpr int kCevrimTipi = 3;          // "Demirbaş" as CevrimIslemi.Tipi
 inline constexpr const char* kCevrimYili = "2004";
 

@@ -12,10 +12,11 @@
 #include "common/date.h"
 #include "data/kart_repository.h"
 #include "definitions/revaluation_rates.h"
+#include "users/rights.h"
 
 namespace orv::depreciation {
 
-inline constexpr int kRightLedgerChanges = 50;
+using users::kRightLedgerChanges;
 
 enum DonemTuru : int { Yillik = 0, UcAylik = 1, Aylik = 2 };
 

@@ -8,10 +8,11 @@
 #include "common/prompter.h"
 #include "data/session.h"
 #include "depreciation/engine.h"
+#include "users/rights.h"
 
 namespace orv::depreciation {
 
-inline constexpr int kRightLedgerDelete = 54;
+using users::kRightLedgerDelete;
 inline constexpr const char* kLedgerNoRight = "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz";
 inline constexpr const char* kLedgerCaption = "Sabit Kıymet Amortisman / Yeniden Değerlendirme Bilgileri";
 inline constexpr const char* kLedgerClosedSuffix = " {Düzeltme/Eklem İşlemi Kapalı}";

@@ -6,6 +6,7 @@
 #include "assets/card_values.h"
 #include "depreciation/ledger_store.h"
 #include "depreciation/period_approval.h"
+#include "users/rights.h"
 
 namespace orv::depreciation {
 namespace {
@@ -207,7 +208,9 @@ void baglantiKontrolu(Session& s, bool sil, Prompter& p, ServisSonucu& sonuc) {
 }  // namespace
 
 int servisHakki(ServisTuru tur) {
-  return tur == ServisTuru::SayimTarihleri ? 3530 : tur == ServisTuru::AmortismanOzetleri ? 3540 : 3550;
+  if (tur == ServisTuru::SayimTarihleri) return users::kRightCountMaintenance;
+  return tur == ServisTuru::AmortismanOzetleri ? users::kRightLedgerMaintenance
+                                               : users::kRightDetailLinkCheck;
 }
 
 std::string servisBasligi(ServisTuru tur) {

@@ -8,12 +8,13 @@
 #include "common/prompter.h"
 #include "common/result.h"
 #include "data/session.h"
+#include "users/rights.h"
 
 namespace orv::depreciation {
 
-inline constexpr int kRightService = 3500;
-inline constexpr int kRightApproval = 3560;
-inline constexpr int kRightApprovalBack = 3563;  // may move the approval date back
+using users::kRightService;
+using users::kRightApproval;
+using users::kRightApprovalBack;  // may move the approval date back
 
 // The approval date stored in the active company's FIRMA row; nullopt when it cannot be read.
 std::optional<Date> kayitliOnayTarihi(const Session& session);

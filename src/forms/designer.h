@@ -11,10 +11,11 @@
 #include "common/result.h"
 #include "data/session.h"
 #include "forms/form_model.h"
+#include "users/rights.h"
 
 namespace orv::forms {
 
-inline constexpr int kRightFormChange = 2053;   // creating, deleting, copying and saving forms
+using users::kRightFormChange;  // creating, deleting, copying and saving forms
 inline constexpr int kMinBoxSize = 5;
 inline constexpr int kMinFontSize = 8, kMaxFontSize = 72;   // "Font Boyu"
 inline constexpr const char* kDesignSavedText = "Tasarım Ekranı Saklandı...";

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "users/rights.h"
+
 using namespace orv::app;
 
 namespace {
@@ -69,6 +71,26 @@ TEST(MenuItemsTest, ShortcutsAndBarsNameRealItems) {
   for (const SideBarGroup& g : sideBarGroups())
     for (const SideBarEntry& e : g.entries) EXPECT_TRUE(findMenuItem(e.item)) << e.caption;
   EXPECT_EQ(sideBarGroups()[1].entries[3].item, "dxliste004");  // opens the inventory list
+}
+
+// The menu asks the table of rights: every code of an item is a right of the program, an item's
+// own right (after its sub-menu's) carries the item's caption as its text, and no two items are
+// guarded by the same own right. A wrong constant on an item shows as a caption mismatch.
+TEST(MenuItemsTest, EachItemsOwnRightIsTheTablesRightOfItsCaption) {
+  std::map<int, std::string> ownerOf;
+  for (const MenuItem& item : menuItems()) {
+    for (int code : item.rights) EXPECT_NE(orv::users::findRight(code), nullptr) << item.name;
+    if (item.rights.empty()) continue;
+    std::vector<int> expected;
+    if (!item.menu.empty()) expected = findMenuItem(item.menu)->rights;
+    expected.push_back(item.rights.back());
+    EXPECT_EQ(item.rights, expected) << item.name << ": its sub-menu's rights, then its own";
+    const auto* own = orv::users::findRight(item.rights.back());
+    ASSERT_NE(own, nullptr) << item.name;
+    EXPECT_EQ(own->text, item.caption) << item.name;
+    const auto [it, added] = ownerOf.emplace(own->code, item.name);
+    EXPECT_TRUE(added) << item.name << " and " << it->second << " share " << own->code;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "root_fixture.h"
 #include "users/login.h"
 #include "users/user_admin.h"
@@ -64,4 +67,36 @@ TEST(RightCodes, AreAscendingAndKnown) {
   EXPECT_EQ(codes.size(), 61u);
   EXPECT_TRUE(isKnownRightCode(3563));
   EXPECT_FALSE(isKnownRightCode(11));
+}
+
+// The codes are the Yetki_Id of stored Yetkiler rows and of the outside administration: a code
+// renumbered or dropped would silently take a right from every user who holds it.
+TEST(RightTable, KeepsEveryCodeOnce) {
+  std::vector<int> codes;
+  std::set<std::string_view> names;
+  for (const Right& r : rightTable()) {
+    codes.push_back(r.code);
+    EXPECT_TRUE(names.insert(r.name).second) << r.name;
+    EXPECT_FALSE(r.text.empty()) << r.code;
+  }
+  EXPECT_EQ(codes, (std::vector<int>{10,   20,   30,   35,   40,   50,   54,   60,   70,   73,   80,
+                                     83,   86,   90,   93,   95,   100,  500,  700,  710,  715,  720,
+                                     725,  750,  760,  765,  800,  805,  810,  815,  1000, 1010, 1026,
+                                     1028, 1030, 1050, 1070, 1090, 1110, 2000, 2010, 2013, 2020, 2023,
+                                     2030, 2033, 2040, 2043, 2050, 2053, 3000, 3010, 3020, 3500, 3510,
+                                     3520, 3530, 3540, 3550, 3560, 3563}));
+  EXPECT_EQ(allRightCodes(), codes);
+}
+
+TEST(RightTable, FindsARowByItsCodeOnly) {
+  struct Case { int code; const char* name; };
+  for (const Case& c : {Case{10, "AssetMenu"}, Case{50, "LedgerChanges"}, Case{1030, "RevaluedList"},
+                        Case{3500, "Service"}, Case{3563, "ApprovalBack"}}) {
+    const Right* r = findRight(c.code);
+    ASSERT_NE(r, nullptr) << c.code;
+    EXPECT_EQ(r->code, c.code);
+    EXPECT_EQ(r->name, c.name);
+  }
+  for (int unknown : {0, 9, 11, 51, 3562, 3564, -10})
+    EXPECT_EQ(findRight(unknown), nullptr) << unknown;
 }

@@ -44,6 +44,7 @@
 #include "reports/screens/untPrvSatis.h"
 #include "reports/screens/untPrvTransferListesi.h"
 #include "reports/screens/untPrvAmortismanListesi.h"
+#include "users/rights.h"
 
 namespace {
 
@@ -170,7 +171,8 @@ bool TfrmMain::registerWorkstation() {
 }
 
 std::optional<std::string> TfrmMain::chooseCompany(bool fromCommandLine) {
-  TfrmFirmaSec dlg(*session_.rootDb, session_.rootFolder, session_.hasRight(800),
+  TfrmFirmaSec dlg(*session_.rootDb, session_.rootFolder,
+                   session_.hasRight(orv::users::kRightCompanyCards),
                    [this](QWidget* parent) { openNewCompanyCard(parent); }, this);
   if (fromCommandLine && !options_.commandLineCompany.empty() &&
       dlg.chooseByName(options_.commandLineCompany))
@@ -229,7 +231,7 @@ void TfrmMain::openNewCompanyCard(QWidget* parent) {
 }
 
 void TfrmMain::openCompanyCards() {
-  if (!session_.hasRight(800)) {
+  if (!session_.hasRight(orv::users::kRightCompanyCards)) {
     MessagePrompter(this).message(orv::MessageKind::Error, "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz");
     return;
   }
@@ -259,7 +261,7 @@ void TfrmMain::storeYear(int year) {
 
 void TfrmMain::resetScreenSettings() {
   MessagePrompter prompter(this);
-  if (!session_.hasRight(3510))
+  if (!session_.hasRight(orv::users::kRightScreenReset))
     return prompter.message(orv::MessageKind::Error, "Programın Bu Bölümüne Girmeye Yetkili Değilsiniz");
   if (prompter.confirm(orv::MessageKind::Warning,
                        "Seçiminiz Ekran Değerlerini Sıfırlayacaktır.\r\rİşleme Devam Etmek İstiyor musunuz?") !=

@@ -21,6 +21,7 @@
 #include "companies/screens/untFirmaAc.h"
 #include "data/code_lists.h"
 #include "data/data_root.h"
+#include "users/rights.h"
 
 using orv::companies::CompanyRow;
 
@@ -86,11 +87,13 @@ TfrmFirma::TfrmFirma(orv::Session& session, const orv::HeldFileLock* ownMarker, 
     return a;
   };
   add("Kapat", {}, true, [this] { reject(); });
-  add("Yeni", QKeySequence(Qt::Key_F4), session.hasRight(805), [this] { yeni(); });
+  add("Yeni", QKeySequence(Qt::Key_F4), session.hasRight(orv::users::kRightNewCompany),
+      [this] { yeni(); });
   add("Çağır", QKeySequence(Qt::Key_F3), true, [this] { cagir(); });
-  add("Sakla", QKeySequence(Qt::Key_F2), session.hasRight(805) || session.hasRight(810),
+  add("Sakla", QKeySequence(Qt::Key_F2),
+      session.hasRight(orv::users::kRightNewCompany) || session.hasRight(orv::users::kRightSaveCompany),
       [this] { sakla(); });
-  add("Firma Silme", {}, session.hasRight(815), [this] { firmaSil(); });
+  add("Firma Silme", {}, session.hasRight(orv::users::kRightDeleteCompany), [this] { firmaSil(); });
   pages_ = new QTabWidget(this);
   pages_->addTab(buildGeneralPage(), "Genel Bilgiler");
   pages_->addTab(buildAdvisorPage(), "Müşavir ve Çalışma Bilgileri");
@@ -296,7 +299,8 @@ void TfrmFirma::cagir() {
 
 bool TfrmFirma::sakla() {
   const bool isNew = ulas_ == 0 || loadedName_.empty();
-  if (!session_.hasRight(isNew ? 805 : 810)) return false;
+  if (!session_.hasRight(isNew ? orv::users::kRightNewCompany : orv::users::kRightSaveCompany))
+    return false;
   MessagePrompter prompter(this);
   auto row = collect();
   if (!row) {

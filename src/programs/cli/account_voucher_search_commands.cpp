@@ -12,6 +12,7 @@
 #include "data/locks.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
@@ -46,7 +47,7 @@ int runAccountAdd(Context& ctx) {
   if (args->words.size() != 1 || !args->has("company") || trim(args->option("name")).empty())
     return reportUsage(ctx, usage);
   if (stripCode(args->words[0], 0).empty()) return reportFailure(ctx, Status::error(accounting::kEmptyAccountCode));
-  auto ys = openYearSession(ctx, *args, accounting::kRightAccounts);
+  auto ys = openYearSession(ctx, *args, users::kRightAccounts);
   if (!ys) return reportFailure(ctx, ys.status());
   Session& s = ys.value().session;
   // The conversion of a parent with voucher lines is asked three times: --convert answers Yes.
@@ -78,7 +79,7 @@ int runVoucherList(Context& ctx) {
     *target = *d;
   }
   k.aciklama = args->option("description");
-  auto ys = openYearSession(ctx, *args, accounting::kRightVoucher);
+  auto ys = openYearSession(ctx, *args, users::kRightVoucher);
   if (!ys) return reportFailure(ctx, ys.status());
   auto found = accounting::FisAra(*ys->year, k);
   if (!found) return reportFailure(ctx, found.status());
@@ -111,7 +112,7 @@ int runVoucherShow(Context& ctx) {
   auto args = parseArgs(ctx.args, {"company", "year"});
   if (!args) return reportFailure(ctx, args.status());
   if (args->words.size() != 1 || !args->has("company")) return reportUsage(ctx, usage);
-  auto ys = openYearSession(ctx, *args, accounting::kRightVoucher);
+  auto ys = openYearSession(ctx, *args, users::kRightVoucher);
   if (!ys) return reportFailure(ctx, ys.status());
   auto found = accounting::fisNoIleBul(*ys->year, args->words[0]);
   if (!found) return reportFailure(ctx, found.status());

@@ -5,9 +5,12 @@
 #include "programs/cli/command.h"
 #include "programs/cli/import_report.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
+
+using users::kRightAssetScreens;
 
 const char* kImportUsage =
     "asset import --company FİRMA [--encoding utf-8|cp1254] [--dry-run] DOSYA.csv";
@@ -23,7 +26,8 @@ int runImport(Context& ctx) {
   options.kodlama = *encoding;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, *session, {kRightAssetScreens}); !s)
+    return reportFailure(ctx, s);
   // Saved as the card screen saves: under lock slot 1, waiting for another workstation's save.
   CliPrompter waiting(ctx.out, ctx.err, Answer::Yes);
   locks::RecordLocks locks(*session->rootDb, locks::lockSettingsFor(*session), waiting);
@@ -40,7 +44,8 @@ int runExport(Context& ctx) {
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {20}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, *session, {kRightAssetScreens}); !s)
+    return reportFailure(ctx, s);
   try {
     db::exportKartCsv(*session->companyDb, ctx.out, excel, session->company.kurus1);
   } catch (const db::DbError& e) {

@@ -11,6 +11,7 @@
 #include "common/turkish.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
@@ -157,7 +158,7 @@ int runExit(Context& ctx) {
   if (!assets::CikisAcilabilir(session, prompter, kayit.kart)) return 1;
   if (!assets::CikisBilgileriniAl(session, kayit.kart, *values)) return reportFailure(ctx, Status::error(assets::kNoRight));
   locks::RecordLocks locks(*session.rootDb, locks::lockSettingsFor(session), prompter);
-  if (!assets::KartAlanlariniKaydet(session, locks, prompter, kayit, assets::cikisAlanlari(), assets::kRightExitKeep))
+  if (!assets::KartAlanlariniKaydet(session, locks, prompter, kayit, assets::cikisAlanlari(), users::kRightExitKeep))
     return 1;
   ctx.out << args->words[0] << " kartının çıkış bilgileri kaydedildi: " << assets::cikisBandi(session, kayit.kart) << "\n";
   return 0;
@@ -184,7 +185,7 @@ int runCancelTransfer(Context& ctx) {
   assets::KartKaydi kayit{opened->kart, opened->kart};
   if (!assets::TransferIsaretiIptal(session, prompter, kayit.kart, yon)) return 1;
   locks::RecordLocks locks(*session.rootDb, locks::lockSettingsFor(session), prompter);
-  const int right = outgoing ? assets::kRightCancelOutgoing : assets::kRightCancelIncoming;
+  const int right = outgoing ? users::kRightCancelOutgoing : users::kRightCancelIncoming;
   if (!assets::KartAlanlariniKaydet(session, locks, prompter, kayit, assets::transferIsaretAlanlari(yon), right))
     return 1;
   ctx.out << words[0] << " kartının transfer " << (outgoing ? "edilme" : "alınma") << " bilgisi iptal edildi.\n";
@@ -203,7 +204,7 @@ int runCopy(Context& ctx) {
   auto opened = openCard(ctx, *args);
   if (!opened) return reportFailure(ctx, opened.status());
   Session& session = opened.value().session;
-  if (!session.hasRight(assets::kRightCopy)) return reportFailure(ctx, Status::error(assets::kNoRight));
+  if (!session.hasRight(users::kRightCopy)) return reportFailure(ctx, Status::error(assets::kNoRight));
   const std::string bolum = args->option("to-department");
   auto lines = assets::yeniKodlar(session, bolum, args->option("from"), *count);
   if (!lines) return reportFailure(ctx, lines.status());

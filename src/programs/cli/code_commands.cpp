@@ -3,6 +3,7 @@
 #include "definitions/code_definitions.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
@@ -19,9 +20,9 @@ struct CodeSession {
 Result<CodeSession> openCodes(Context& ctx, const ParsedArgs& args, bool change) {
   auto session = openCompanySession(ctx, args.option("company"), /*needLogin=*/false);
   if (!session) return session.status();
-  const Status rights = change ? requireRights(ctx, *session, {definitions::kRightCodeDefinitions,
-                                                               definitions::kRightChangeCodes})
-                               : requireRights(ctx, *session, {definitions::kRightCodeDefinitions});
+  const Status rights = change ? requireRights(ctx, *session, {users::kRightCodeDefinitions,
+                                                               users::kRightChangeCodes})
+                               : requireRights(ctx, *session, {users::kRightCodeDefinitions});
   if (!rights) return rights;
   try {
     auto header = definitions::findCodeHeader(*session->parameterDb, args.words[0]);

@@ -7,9 +7,15 @@
 #include "data/data_root.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
+
+using users::kRightCompanyCards;
+using users::kRightDeleteCompany;
+using users::kRightNewCompany;
+using users::kRightSaveCompany;
 
 // FIELD=VALUE words into the row; dates as yyyy-mm-dd.
 Status applyFields(companies::CompanyRow& row, const std::vector<std::string>& words) {
@@ -40,7 +46,8 @@ int runCreate(Context& ctx) {
   if (ctx.args.empty()) return reportUsage(ctx, "company create AD [ALAN=DEĞER...]");
   auto session = openRootSession(ctx, false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {800, 805}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, *session, {kRightCompanyCards, kRightNewCompany}); !s)
+    return reportFailure(ctx, s);
   std::vector<std::string> currencies;
   if (auto p = db::Database::open(db::sharedParameterFolder(ctx.root), db::Database::Mode::MustExist))
     currencies = db::fillCurrencyList(**p);
@@ -58,7 +65,8 @@ int runSet(Context& ctx) {
   if (ctx.args.size() < 2) return reportUsage(ctx, "company set AD ALAN=DEĞER...");
   auto session = openRootSession(ctx, false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {800, 810}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, *session, {kRightCompanyCards, kRightSaveCompany}); !s)
+    return reportFailure(ctx, s);
   auto found = companies::findCompany(*session->rootDb, ctx.args[0]);
   if (!found) return reportFailure(ctx, found.status());
   if (!found->has_value()) return reportFailure(ctx, Status::error("Firma bulunamadı: " + ctx.args[0]));
@@ -72,7 +80,8 @@ int runList(Context& ctx) {
   if (!ctx.args.empty()) return reportUsage(ctx, "company list");
   auto session = openRootSession(ctx, false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {800}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, *session, {kRightCompanyCards}); !s)
+    return reportFailure(ctx, s);
   auto rows = companies::listCompanies(*session->rootDb);
   if (!rows) return reportFailure(ctx, rows.status());
   warnOrphans(ctx, session.value());
@@ -92,13 +101,15 @@ int runOrphans(Context& ctx) {
   auto session = openRootSession(ctx, false);
   if (!session) return reportFailure(ctx, session.status());
   if (args->has("remove")) {
-    if (Status s = requireRights(ctx, *session, {800, 815}); !s) return reportFailure(ctx, s);
+    if (Status s = requireRights(ctx, *session, {kRightCompanyCards, kRightDeleteCompany}); !s)
+      return reportFailure(ctx, s);
     const Status s = companies::removeOrphanFolder(*session->rootDb, ctx.root, args->option("remove"));
     if (!s) return reportFailure(ctx, s);
     ctx.out << "Dizin çöp kutusuna taşındı: " << args->option("remove") << "\n";
     return 0;
   }
-  if (Status s = requireRights(ctx, *session, {800}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, *session, {kRightCompanyCards}); !s)
+    return reportFailure(ctx, s);
   auto orphans = companies::orphanFolders(*session->rootDb, ctx.root);
   if (!orphans) return reportFailure(ctx, orphans.status());
   for (const auto& o : *orphans)

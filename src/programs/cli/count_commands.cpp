@@ -9,20 +9,23 @@
 #include "data/csv_text.h"
 #include "programs/cli/command.h"
 #include "programs/cli/criteria_reader.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
 
-using namespace orv::count;
+using users::kRightAssetMenu;
+using users::kRightCountScreen;
 
-constexpr int kRightCountScreen = 700;  // the count screen of the main window
+using namespace orv::count;
 
 // The session on the company with the count screen's right; refusals come back as values, so
 // the prompter of the core stays silent and each failure is printed once.
 Result<Session> countSession(const Context& ctx, const ParsedArgs& args) {
   auto session = openCompanySession(ctx, args.option("company"), /*needLogin=*/true);
   if (!session) return session;
-  if (auto rights = requireRights(ctx, *session, {10, kRightCountScreen}); !rights) return rights;
+  if (auto rights = requireRights(ctx, *session, {kRightAssetMenu, kRightCountScreen}); !rights)
+    return rights;
   return session;
 }
 

@@ -9,9 +9,14 @@
 #include "programs/cli/command.h"
 #include "programs/cli/criteria_reader.h"
 #include "programs/cli/session_setup.h"
+#include "users/login.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
+
+using users::kRightAssetMenu;
+using users::kRightBulkRun;
 
 using namespace orv::depreciation;
 
@@ -38,8 +43,8 @@ int runLedgerRun(Context& ctx) {
   if (!read.error().empty()) return reportFailure(ctx, Status::error(read.error()));
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
-  if (!session->hasRight(10) || !session->hasRight(500))
-    return reportFailure(ctx, Status::error("Programda Bu İşlemi Yapmaya Yetkili Değilsiniz"));
+  if (!session->hasRight(kRightAssetMenu) || !session->hasRight(kRightBulkRun))
+    return reportFailure(ctx, Status::error(users::kNoRightText));
   completeSelection(criteria, *session);
   CliPrompter prompter(ctx.out, ctx.err, Answer::Yes);  // the command is the confirmation
   const auto summary = topluAmortisman(session.value(), run, criteria, prompter,

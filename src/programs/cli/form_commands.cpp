@@ -4,14 +4,15 @@
 #include "forms/form_store.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
 
 // The rights of the main window's "Tanımlı Form Tasarımı", and of changing forms there.
-constexpr int kRightSystem = 2000;
-constexpr int kRightFormDesign = 2050;
-constexpr int kRightFormChange = 2053;
+using users::kRightFormChange;
+using users::kRightFormDesign;
+using users::kRightSystem;
 
 int runList(Context& ctx) {
   const std::string usage = "form list --company FİRMA";

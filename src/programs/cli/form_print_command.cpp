@@ -10,11 +10,12 @@
 #include "forms/screens/form_painter.h"
 #include "programs/cli/session_setup.h"
 #include "reports/screens/report_painter.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
 
-constexpr int kRightAssetScreens = 20;   // forms are printed from the asset card
+using users::kRightAssetScreens;  // forms are printed from the asset card
 const char* const kPrintUsage = "form print --company FİRMA --form FORM --asset BÖLÜM/KOD --output DOSYA.pdf";
 
 Result<db::KartRow> findCard(Session& session, const std::string& text) {

@@ -4,14 +4,16 @@
 #include "depreciation/ledger_batch.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
 
 using depreciation::AssetCode;
 
-constexpr int kRightAssetScreens = 20;  // the ledgers are seen from the asset card
-constexpr int kRightBulkRun = 500;
+using users::kRightAssetScreens;  // the ledgers are seen from the asset card
+using users::kRightBulkRun;
+using users::kRightLedgerChanges;
 
 // The --asset option as BOLUM/CODE; nullopt with an error printed when malformed.
 bool readAsset(const Context& ctx, const ParsedArgs& args, std::optional<AssetCode>& asset) {
@@ -34,9 +36,9 @@ int runExtend(Context& ctx) {
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
   // A run over every card is the bulk run (500); one card is its ledger screen (50).
-  if (Status s = requireRights(ctx, *session, {all ? kRightBulkRun : depreciation::kRightLedgerChanges}); !s)
+  if (Status s = requireRights(ctx, *session, {all ? kRightBulkRun : kRightLedgerChanges}); !s)
     return reportFailure(ctx, s);
-  const bool mayChange = session->hasRight(depreciation::kRightLedgerChanges);
+  const bool mayChange = session->hasRight(kRightLedgerChanges);
   long long cards = 0, periods = 0, withoutRight = 0;
   const Status s = depreciation::extendLedgers(session.value(), options, [&](const auto& r) {
     ctx.out << r.bolum << "/" << r.sabitKiymet << ": " << r.eklenen << " dönem eklendi; "
@@ -49,8 +51,9 @@ int runExtend(Context& ctx) {
   ctx.out << cards << " kart, " << periods << " dönem.\n";
   if (withoutRight > 0)
     return reportFailure(ctx, Status::error(std::to_string(withoutRight) +
-                                            " kart, amortisman tablosunu değiştirme yetkisi (50) "
-                                            "olmadığı için atlandı."));
+                                            " kart, amortisman tablosunu değiştirme yetkisi (" +
+                                            std::to_string(kRightLedgerChanges) +
+                                            ") olmadığı için atlandı."));
   return 0;
 }
 

@@ -11,21 +11,25 @@
 #include "definitions/printer_definitions.h"
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
+
+using users::kRightChangeParameters;
+using users::kRightParameters;
 
 // The parameter screen's rights: 2010 to open it, 2013 too for the printer and label
 // definitions (TITLE's row in their groups).
 Status checkParameterRights(const Context& ctx, const Session& session, db::Database& params,
                             const std::string& title) {
-  if (Status s = requireRights(ctx, session, {2010}); !s) return s;
+  if (Status s = requireRights(ctx, session, {kRightParameters}); !s) return s;
   try {
     if (!db::isDefinitionRow(params, title)) return Status::ok();
   } catch (const db::DbError& e) {
     return Status::error(std::string("Parametre okunamadı: ") + e.what());
   }
-  return requireRights(ctx, session, {2013});
+  return requireRights(ctx, session, {kRightChangeParameters});
 }
 
 // The parameter database chosen by --company (the shared one without it) and the session
@@ -112,7 +116,8 @@ int runPrinterList(Context& ctx) {
   if (!args->words.empty()) return reportUsage(ctx, usage);
   auto store = openParameterStore(ctx, args->option("company"));
   if (!store) return reportFailure(ctx, store.status());
-  if (Status s = requireRights(ctx, store->session, {2010}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, store->session, {kRightParameters}); !s)
+    return reportFailure(ctx, s);
   try {
     for (const auto& p : definitions::listPrinters(*store->db))
       ctx.out << p.code << "\t" << (p.current ? "AKTİF" : "-") << "\t" << p.title << "\t"
@@ -167,7 +172,8 @@ int runPrinterSet(Context& ctx) {
   if (args->words.size() != 1) return reportUsage(ctx, usage);
   auto store = openParameterStore(ctx, args->option("company"));
   if (!store) return reportFailure(ctx, store.status());
-  if (Status s = requireRights(ctx, store->session, {2010, 2013}); !s) return reportFailure(ctx, s);
+  if (Status s = requireRights(ctx, store->session, {kRightParameters, kRightChangeParameters}); !s)
+    return reportFailure(ctx, s);
   try {
     const auto list = definitions::listPrinters(*store->db);
     const auto found = definitions::findPrinterByCode(list, args->words[0]);

@@ -3,6 +3,7 @@
 #include "programs/cli/command.h"
 #include "programs/cli/import_report.h"
 #include "programs/cli/session_setup.h"
+#include "users/rights.h"
 
 namespace orv::cli {
 namespace {
@@ -21,7 +22,7 @@ int runImport(Context& ctx) {
   options.encoding = *encoding;
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/true);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {definitions::kRightRevaluationTable}); !s)
+  if (Status s = requireRights(ctx, *session, {users::kRightRevaluationTable}); !s)
     return reportFailure(ctx, s);
   auto result = definitions::importRevaluationRates(session.value(), args->words[0], options);
   if (!result) return reportFailure(ctx, result.status());
@@ -35,7 +36,7 @@ int runExport(Context& ctx) {
   if (!args->words.empty() || !args->has("company")) return reportUsage(ctx, usage);
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  if (Status s = requireRights(ctx, *session, {definitions::kRightRevaluationTable}); !s)
+  if (Status s = requireRights(ctx, *session, {users::kRightRevaluationTable}); !s)
     return reportFailure(ctx, s);
   try {
     definitions::exportRevaluationRates(*session->parameterDb, ctx.out);
