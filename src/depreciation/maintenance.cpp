@@ -50,12 +50,14 @@ void kartlariDolas(Session& s, ServisTuru tur, Prompter& p, ServisSonucu& sonuc,
 }
 
 // Writes a card's last count date: the latest count date (the later made one on a tie) among
-// the counts that ticked the card, or the zero date when none did. A card whose date is right
-// is not written.
+// the counts that ticked the card, or the zero date when none did. With YALNIZ_DEGISEN a card
+// whose date is right is not written (the maintenance run over every card); a count's own
+// cards are written all the same.
 class SayimTarihiYazici {
  public:
-  explicit SayimTarihiYazici(db::Database& db)
-      : sonSayim_(db.prepare(
+  SayimTarihiYazici(db::Database& db, bool yalnizDegisen)
+      : yalnizDegisen_(yalnizDegisen),
+        sonSayim_(db.prepare(
             "SELECT t.\"SayimTarihi\" FROM \"SayimAlt\" a JOIN \"SayimTop\" t ON t.\"Ulas\" ="
             " a.\"UlasSayimTop\" WHERE a.\"UlasDemirbas\" = ?1 AND a.\"Sayildi\" = 1"
             " ORDER BY t.\"SayimTarihi\" DESC, t.\"Ulas\" DESC LIMIT 1")),
@@ -64,12 +66,13 @@ class SayimTarihiYazici {
 
   void yenile(long long ulasKart) {
     const Date tarih = tarihOku(sonSayim_, ulasKart);
-    simdiki_.reset();
-    simdiki_.bind(1, ulasKart);
-    const bool kartVar = simdiki_.step();
-    const bool ayni = kartVar && simdiki_.getDate(0) == tarih;
-    simdiki_.reset();
-    if (!kartVar || ayni) return;
+    if (yalnizDegisen_) {
+      simdiki_.reset();
+      simdiki_.bind(1, ulasKart);
+      const bool yazilacak = simdiki_.step() && !(simdiki_.getDate(0) == tarih);
+      simdiki_.reset();
+      if (!yazilacak) return;
+    }
     yaz_.reset();
     yaz_.bind(1, tarih).bind(2, ulasKart);
     yaz_.run();
@@ -83,11 +86,12 @@ class SayimTarihiYazici {
     st.reset();
     return tarih;
   }
+  bool yalnizDegisen_;
   db::Statement sonSayim_, simdiki_, yaz_;
 };
 
 void sayimTarihleri(Session& s, Prompter& p, ServisSonucu& sonuc) {
-  SayimTarihiYazici yazici(*s.companyDb);
+  SayimTarihiYazici yazici(*s.companyDb, true);
   kartlariDolas(s, ServisTuru::SayimTarihleri, p, sonuc,
                 [&](long long ulas) { yazici.yenile(ulas); });
 }
@@ -274,7 +278,7 @@ Result<ServisSonucu> sayimTarihleriniYenile(Session& s, Prompter& p) {
 }
 
 void sayimTarihleriniYaz(db::Database& db, const std::vector<long long>& kartlar) {
-  SayimTarihiYazici yazici(db);
+  SayimTarihiYazici yazici(db, false);
   for (long long ulas : kartlar) yazici.yenile(ulas);
 }
 
