@@ -136,7 +136,7 @@ TEST_F(ServerWriters, ALedgerSavedOnTwoWorkstationsAtOnceIsRefusedToTheSecondNot
   Status secondSaved;
   OtherWorkstation secondSave(*second, *observer, [&] { secondSaved = depreciation::DefterKaydet(*second, theirs); });
   KartRepository repo(*first);
-  depreciation::defterYaz(repo, mine);
+  depreciation::defterYaz(repo, mine, repo.ledgerOf(ulas));
   tx.commit();
   secondSave.join();
 

@@ -103,7 +103,7 @@ db::KartRow card(const std::string& bolum, int i) {
   k.SabitKiymet = std::to_string(100000 + i);
   k.Adi = "Demirbaş " + std::to_string(i);
   k.Alis_Tarihi = Date::fromYMD(2010, 1 + i % 12, 15);
-  k.Alis_Tutari = 1000 + i * 13.7;
+  k.Alis_Tutari = 1000 + i * 13;  // whole units: the company keeps no kuruş
   k.Amortisman_Donemi = 2;  // monthly
   k.Amortisman_Orani = 100.0 / kYears;
   return k;
