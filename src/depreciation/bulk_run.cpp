@@ -533,7 +533,7 @@ Result<TopluOzet> topluAmortisman(Session& session, const TopluCalistirma& c,
     say.reset();
     const std::string kosul = secim.empty() ? std::string() : secim.sql() + " AND ";
     auto dilim = session.companyDb->prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE " + kosul +
-                                            "\"Ulas\" > ? ORDER BY \"Ulas\" LIMIT ?");
+                                            "\"Ulas\" > ? ORDER BY \"Ulas\" NULLS LAST LIMIT ?");
     partiler(w, [&](long long son, size_t n) {
       // The slice is read to its end before the batch writes: no read stays open meanwhile.
       dilim.reset();

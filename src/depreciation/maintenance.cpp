@@ -25,7 +25,7 @@ template <typename Isle>
 void kartlariDolas(Session& s, ServisTuru tur, Prompter& p, ServisSonucu& sonuc, Isle&& isle) {
   db::Database& db = *s.companyDb;
   const int toplam = kartSayisi(db);
-  auto dilim = db.prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" > ?1 ORDER BY \"Ulas\" LIMIT ?2");
+  auto dilim = db.prepare("SELECT \"Ulas\" FROM \"Kart\" WHERE \"Ulas\" > ?1 ORDER BY \"Ulas\" NULLS LAST LIMIT ?2");
   long long son = 0;
   for (;;) {
     db::Transaction tx(db);
