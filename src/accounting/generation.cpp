@@ -3,9 +3,15 @@
 #include "accounting/generation.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <map>
+#include <memory>
 
 #include "accounting/folders.h"
+#include "accounting/line_order.h"
 #include "common/format.h"
 #include "common/money.h"
 #include "common/row_stamp.h"
@@ -29,100 +35,197 @@ void setForeignAmounts(FisSatiri& l) {
   l.dAlacak = l.dovizKuru > 0 ? roundMoney(l.alacak / l.dovizKuru, true) : 0;
 }
 
-class LineBuilder {
- public:
-  LineBuilder(DovizBulucu& doviz, HazirlananFis& out, bool kurus1) : doviz_(doviz), out_(out), kurus1_(kurus1) {}
-  void add(const std::string& account, bool credit, long long units, const std::string& text) {
-    FisSatiri l;
-    l.ulas = l.siraNo = ++n_;
-    l.indexBilgi = pad(std::to_string(n_), "0", 5, PadKind::Left);
-    l.hesapNo = trim(account);
-    l.aciklama = leftChars(text, 50);
-    (credit ? l.alacak : l.borc) = fromSubUnits(units, kurus1_);
-    tersTarafaAl(l);
-    doviz_.apply(l);
-    out_.satirlar.push_back(std::move(l));
-  }
-
- private:
-  DovizBulucu& doviz_;
-  HazirlananFis& out_;
-  bool kurus1_;
-  int n_ = 0;
+// One line of a row before it is built: the card's account code (index into MuhKod1..4),
+// the side it is meant for and the amount in sub-units (a negative one goes to the other side).
+struct Parca {
+  int kod = 0;
+  bool alacak = false;
+  long long tutar = 0;
 };
+
+// What a chosen row gives to a voucher kind: its lines, or why it gives none.
+struct SatirPlani {
+  enum class Durum { Var, HesapKoduEksik, TutarYok } durum = Durum::Var;
+  int sayi = 0;
+  std::array<Parca, 3> parcalar;
+  const char* ek = "";  // the text after the asset's name
+};
+
+SatirPlani planOf(int kind, const Aday& a, const DonemTutari& t) {
+  SatirPlani p;
+  const auto& k = a.muhKod;
+  if (kind == 1) {
+    if (blank(k[1]) || blank(k[2])) {
+      p.durum = SatirPlani::Durum::HesapKoduEksik;
+      return p;
+    }
+    const long long amount = t.amortismanFisiTutari();
+    p.sayi = 2;
+    p.parcalar = {Parca{2, false, amount}, Parca{1, true, amount}, Parca{}};
+    p.ek = " Amortisman Gideri";
+    return p;
+  }
+  if (!t.degerlemeVar()) {
+    p.durum = SatirPlani::Durum::TutarYok;
+    return p;
+  }
+  if (blank(k[0]) || blank(k[1]) || blank(k[3])) {
+    p.durum = SatirPlani::Durum::HesapKoduEksik;
+    return p;
+  }
+  const long long d = t.donemDAmortisman(), n = t.donemNetDegerArtisi(), normal = t.amortismanTutari;
+  p.sayi = 3;
+  p.parcalar = {Parca{0, false, n + d - normal}, Parca{1, true, d - normal}, Parca{3, true, n}};
+  p.ek = " Yeniden Değerleme";
+  return p;
+}
+
+// The line of a part as it is written: numbered `sira` in building order, its text cut to the
+// field, a negative amount on the other side, its currency and rate, rounded.
+FisSatiri lineOf(const Aday& a, const SatirPlani& plan, const Parca& part, int sira, DovizBulucu& doviz,
+                 bool kurus1) {
+  FisSatiri l;
+  l.ulas = l.siraNo = sira;
+  l.indexBilgi = pad(std::to_string(sira), "0", 5, PadKind::Left);
+  l.hesapNo = trim(a.muhKod[static_cast<size_t>(part.kod)]);
+  l.aciklama = leftChars(a.adi + plan.ek, 50);
+  (part.alacak ? l.alacak : l.borc) = fromSubUnits(part.tutar, kurus1);
+  tersTarafaAl(l);
+  doviz.apply(l);
+  return l;
+}
 
 // The same year's previous row of a year-to-date row, in sub-units.
 struct OncekiSatir {
   long long dAmortisman = 0, netDegerArtisi = 0;
 };
 
-// The engine works a quarterly or monthly revalued row out for the year to date when the
-// card's last December row before it holds a revalued accumulation of at least one unit
-// (its whole part above 0). The rows of such a card that do so, each with the figures of the
-// same year's previous row (none for the year's first row).
-std::map<long long, OncekiSatir> yilBasindanSatirlar(db::Statement& rows, long long ulasKart, bool kurus1) {
-  std::map<long long, OncekiSatir> out;
-  rows.reset();
-  rows.bind(1, ulasKart);
-  double yilSonuBirikmis = 0;
-  int oncekiYil = 0;
-  OncekiSatir onceki;
-  while (rows.step()) {
-    const Date tarih = rows.getDate(1);
-    if (yilSonuBirikmis >= 1.0 - 1e-9) out[rows.getInt(0)] = tarih.year() == oncekiYil ? onceki : OncekiSatir{};
-    if (tarih.month() == 12) yilSonuBirikmis = rows.getDouble(4);
-    oncekiYil = tarih.year();
-    onceki = {toSubUnits(rows.getDouble(2), kurus1), toSubUnits(rows.getDouble(3), kurus1)};
-  }
-  rows.reset();
-  return out;
+constexpr size_t kBatch = 512;  // rows read, rows marked and lines written at a time
+
+// A row's figures as stored, in sub-units.
+DonemTutari kendiTutarlari(const Aday& a, bool kurus1) {
+  return DonemTutari{toSubUnits(a.dAmortisman, kurus1), toSubUnits(a.netDegerArtisi, kurus1),
+                     toSubUnits(a.amortismanTutari, kurus1)};
 }
 
-// Reads the figures of chosen rows: one query finds which of them belong to revalued
-// quarterly or monthly cards, then each such card's ledger is read once.
-class DonemOkuyucu {
- public:
-  DonemOkuyucu(db::Database& db, const std::string& schema, bool kurus1, const std::vector<Aday>& rows)
-      : kurus1_(kurus1),
-        rows_(db.prepare("SELECT Ulas, Tarih, DAmortisman, NetDegerArtisi, DBirikmisAmortisman FROM " +
-                         table(schema, "KartAmortisman") + " WHERE UlasKart = ?1 ORDER BY Tarih, Ulas")) {
-    if (rows.empty()) return;
-    const auto [first, last] = std::minmax_element(rows.begin(), rows.end(),
-                                                   [](const Aday& a, const Aday& b) { return a.tarih < b.tarih; });
-    auto st = db.prepare("SELECT B.Ulas, B.UlasKart FROM " + table(schema, "KartAmortisman") + " B JOIN " +
-                         table(schema, "Kart") +
-                         " A ON A.Ulas = B.UlasKart WHERE B.Tarih >= ?1 AND B.Tarih <= ?2 AND "
-                         "A.Degerlendirilir = 1 AND A.Amortisman_Donemi IN (?3, ?4)");
-    st.bind(1, first->tarih).bind(2, last->tarih);
-    st.bind(3, static_cast<int>(depreciation::UcAylik)).bind(4, static_cast<int>(depreciation::Aylik));
-    while (st.step()) cardOf_[st.getInt(0)] = st.getInt(1);
-  }
+std::string tableOf(const std::string& schema, const char* name) {
+  return (schema.empty() ? std::string() : db::quoteIdent(schema) + ".") + name;
+}
 
-  DonemTutari oku(const Aday& a) {
-    DonemTutari t{toSubUnits(a.dAmortisman, kurus1_), toSubUnits(a.netDegerArtisi, kurus1_),
-                  toSubUnits(a.amortismanTutari, kurus1_)};
-    const auto card = cardOf_.find(a.ulas);
-    if (card == cardOf_.end()) return t;
-    auto ledger = cards_.find(card->second);
-    if (ledger == cards_.end())
-      ledger = cards_.emplace(card->second, yilBasindanSatirlar(rows_, card->second, kurus1_)).first;
-    if (auto it = ledger->second.find(a.ulas); it != ledger->second.end()) {
-      t.yilBasindan = true;
-      t.oncekiDAmortisman = it->second.dAmortisman;
-      t.oncekiNetDegerArtisi = it->second.netDegerArtisi;
+// A statement over a batch of keys, `head` + "?first, ..., ?last" + `tail`: the one of a full
+// batch is prepared once, one of another size when it comes.
+class KeyBatchStatement {
+ public:
+  KeyBatchStatement(db::Database& db, std::string head, std::string tail, int first)
+      : db_(db), head_(std::move(head)), tail_(std::move(tail)), first_(first) {}
+
+  // Prepared for `keys` keys and bound with them; the other parameters are the caller's.
+  db::Statement& of(const std::vector<long long>& keys) {
+    std::optional<db::Statement>& st = keys.size() == kBatch ? full_ : other_;
+    if (!st || (keys.size() != kBatch && otherSize_ != keys.size())) {
+      st.reset();
+      std::string in;
+      for (size_t i = 0; i < keys.size(); ++i) in += (i ? ", ?" : "?") + std::to_string(first_ + static_cast<int>(i));
+      st.emplace(db_.prepare(head_ + in + tail_));
+      if (keys.size() != kBatch) otherSize_ = keys.size();
     }
-    return t;
+    st->reset();
+    for (size_t i = 0; i < keys.size(); ++i) st->bind(first_ + static_cast<int>(i), keys[i]);
+    return *st;
   }
 
  private:
-  static std::string table(const std::string& schema, const char* name) {
-    return (schema.empty() ? std::string() : db::quoteIdent(schema) + ".") + name;
+  db::Database& db_;
+  std::string head_, tail_;
+  int first_;
+  std::optional<db::Statement> full_, other_;
+  size_t otherSize_ = 0;
+};
+
+// The engine works a quarterly or monthly revalued row out for the year to date when the
+// card's last December row before it holds a revalued accumulation of at least one unit
+// (its whole part above 0). Walking a card's ledger in date order, the rows that do so, each
+// with the figures of the same year's previous row (none for the year's first row).
+class YilBasindanIzi {
+ public:
+  explicit YilBasindanIzi(bool kurus1) : kurus1_(kurus1) {}
+
+  void card(long long ulasKart) {
+    if (ulasKart == card_) return;
+    card_ = ulasKart;
+    yilSonuBirikmis_ = 0;
+    oncekiYil_ = 0;
+    onceki_ = {};
+  }
+
+  void row(long long ulas, Date tarih, double dAmortisman, double netDegerArtisi, double dBirikmis,
+           std::vector<std::pair<long long, OncekiSatir>>& out) {
+    if (yilSonuBirikmis_ >= 1.0 - 1e-9) out.emplace_back(ulas, tarih.year() == oncekiYil_ ? onceki_ : OncekiSatir{});
+    if (tarih.month() == 12) yilSonuBirikmis_ = dBirikmis;
+    oncekiYil_ = tarih.year();
+    onceki_ = {toSubUnits(dAmortisman, kurus1_), toSubUnits(netDegerArtisi, kurus1_)};
+  }
+
+ private:
+  bool kurus1_;
+  long long card_ = -1;
+  double yilSonuBirikmis_ = 0;
+  int oncekiYil_ = 0;
+  OncekiSatir onceki_;
+};
+
+// Reads the figures of chosen rows in batches: one query a batch reads the ledgers of the
+// batch's revalued quarterly and monthly cards, in date order.
+class DonemOkuyucu {
+ public:
+  DonemOkuyucu(db::Database& db, const std::string& schema, bool kurus1)
+      : kurus1_(kurus1),
+        ledgers_(db,
+                 "SELECT B.UlasKart, B.Ulas, B.Tarih, B.DAmortisman, B.NetDegerArtisi, B.DBirikmisAmortisman FROM " +
+                     tableOf(schema, "KartAmortisman") + " B WHERE B.UlasKart IN (SELECT C.UlasKart FROM " +
+                     tableOf(schema, "KartAmortisman") + " C JOIN " + tableOf(schema, "Kart") +
+                     " A ON A.Ulas = C.UlasKart WHERE A.Degerlendirilir = 1 AND A.Amortisman_Donemi IN (?1, ?2) "
+                     "AND C.Ulas IN (",
+                 ")) ORDER BY B.UlasKart, B.Tarih, B.Ulas", 3) {}
+
+  // The figures of at most kBatch rows, in their order.
+  void oku(const std::vector<const Aday*>& batch, std::vector<DonemTutari>& out) {
+    readLedgers(batch);
+    out.clear();
+    for (const Aday* a : batch) {
+      DonemTutari t = kendiTutarlari(*a, kurus1_);
+      const auto it = std::lower_bound(yilBasindan_.begin(), yilBasindan_.end(), std::pair{a->ulas, OncekiSatir{}},
+                                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      if (it != yilBasindan_.end() && it->first == a->ulas) {
+        t.yilBasindan = true;
+        t.oncekiDAmortisman = it->second.dAmortisman;
+        t.oncekiNetDegerArtisi = it->second.netDegerArtisi;
+      }
+      out.push_back(t);
+    }
+  }
+
+ private:
+  void readLedgers(const std::vector<const Aday*>& batch) {
+    yilBasindan_.clear();
+    if (batch.empty()) return;
+    keys_.clear();
+    for (const Aday* a : batch) keys_.push_back(a->ulas);
+    db::Statement& st = ledgers_.of(keys_);
+    st.bind(1, static_cast<int>(depreciation::UcAylik)).bind(2, static_cast<int>(depreciation::Aylik));
+    YilBasindanIzi walk(kurus1_);
+    while (st.step()) {
+      walk.card(st.getInt(0));
+      walk.row(st.getInt(1), st.getDate(2), st.getDouble(3), st.getDouble(4), st.getDouble(5), yilBasindan_);
+    }
+    st.reset();
+    std::sort(yilBasindan_.begin(), yilBasindan_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   }
 
   bool kurus1_;
-  db::Statement rows_;
-  std::map<long long, long long> cardOf_;  // ledger row -> card, for revalued quarterly and monthly cards
-  std::map<long long, std::map<long long, OncekiSatir>> cards_;
+  KeyBatchStatement ledgers_;
+  std::vector<long long> keys_;
+  std::vector<std::pair<long long, OncekiSatir>> yilBasindan_;  // of the batch's cards, by ledger row
 };
 
 }  // namespace
@@ -161,12 +264,31 @@ DovizBulucu::DovizBulucu(db::Database& year, db::Database* parameters, std::stri
     : year_(year), parameters_(parameters), companyCurrency_(std::move(companyCurrency)), date_(date) {}
 
 void DovizBulucu::apply(FisSatiri& l) {
-  auto st = year_.prepare("SELECT Doviz FROM HESAP WHERE Hesap_No = ?1");
-  st.bind(1, l.hesapNo);
-  l.doviz = st.step() ? trim(st.getText(0)) : std::string();
-  if (l.doviz.empty()) l.doviz = companyCurrency_;
-  l.dovizKuru = parameters_ && parameters_->hasTable("DOVIZALT") ? DovizKuruBul(*parameters_, l.doviz, date_) : 0;
+  const Kur& k = of(l.hesapNo);
+  l.doviz = k.doviz;
+  l.dovizKuru = k.kur;
   setForeignAmounts(l);
+}
+
+const DovizBulucu::Kur& DovizBulucu::of(const std::string& account) {
+  if (auto known = accounts_.find(account); known != accounts_.end()) return known->second;
+  if (!accountCurrency_) accountCurrency_.emplace(year_.prepare("SELECT Doviz FROM HESAP WHERE Hesap_No = ?1"));
+  db::Statement& st = *accountCurrency_;
+  st.reset();
+  st.bind(1, account);
+  Kur k;
+  k.doviz = st.step() ? trim(st.getText(0)) : std::string();
+  st.reset();
+  if (k.doviz.empty()) k.doviz = companyCurrency_;
+  k.kur = rateOf(k.doviz);
+  return accounts_.emplace(account, std::move(k)).first->second;
+}
+
+double DovizBulucu::rateOf(const std::string& currency) {
+  if (!rates_) rates_ = parameters_ && parameters_->hasTable("DOVIZALT");
+  if (!*rates_) return 0;
+  if (auto known = currencies_.find(currency); known != currencies_.end()) return known->second;
+  return currencies_.emplace(currency, DovizKuruBul(*parameters_, currency, date_)).first->second;
 }
 
 long long DonemTutari::amortismanFisiTutari() const {
@@ -180,10 +302,16 @@ bool DonemTutari::degerlemeVar() const {
 Result<std::vector<DonemTutari>> DonemTutarlari(db::Database& db, const std::string& schema,
                                                const std::vector<Aday>& rows, bool kurus1) {
   try {
-    DonemOkuyucu reader(db, schema, kurus1, rows);
-    std::vector<DonemTutari> out;
+    DonemOkuyucu reader(db, schema, kurus1);
+    std::vector<DonemTutari> out, figures;
     out.reserve(rows.size());
-    for (const Aday& a : rows) out.push_back(reader.oku(a));
+    std::vector<const Aday*> batch;
+    for (size_t from = 0; from < rows.size(); from += kBatch) {
+      batch.clear();
+      for (size_t i = from; i < std::min(rows.size(), from + kBatch); ++i) batch.push_back(&rows[i]);
+      reader.oku(batch, figures);
+      out.insert(out.end(), figures.begin(), figures.end());
+    }
     return out;
   } catch (const db::DbError& e) {
     return Result<std::vector<DonemTutari>>::error(std::string("Amortisman satırları okunamadı: ") + e.what());
@@ -193,61 +321,50 @@ Result<std::vector<DonemTutari>> DonemTutarlari(db::Database& db, const std::str
 HazirlananFis FisSatirlariHazirla(int kind, const std::vector<Aday>& rows, const std::vector<DonemTutari>& tutarlar,
                                   DovizBulucu& doviz, bool kurus1) {
   HazirlananFis out;
-  LineBuilder lines(doviz, out, kurus1);
+  int sira = 0;
   for (size_t i = 0; i < rows.size() && i < tutarlar.size(); ++i) {
-    const Aday& a = rows[i];
-    const DonemTutari& t = tutarlar[i];
-    const auto& k = a.muhKod;
-    if (kind == 1) {
-      if (blank(k[1]) || blank(k[2])) {
-        ++out.hesapKoduEksik;
-        continue;
-      }
-      const long long amount = t.amortismanFisiTutari();
-      const std::string text = a.adi + " Amortisman Gideri";
-      lines.add(k[2], false, amount, text);
-      lines.add(k[1], true, amount, text);
-    } else {
-      if (!t.degerlemeVar()) {
-        ++out.tutarYok;
-        continue;
-      }
-      if (blank(k[0]) || blank(k[1]) || blank(k[3])) {
-        ++out.hesapKoduEksik;
-        continue;
-      }
-      const long long d = t.donemDAmortisman(), n = t.donemNetDegerArtisi(), normal = t.amortismanTutari;
-      const std::string text = a.adi + " Yeniden Değerleme";
-      lines.add(k[0], false, n + d - normal, text);
-      lines.add(k[1], true, d - normal, text);
-      lines.add(k[3], true, n, text);
-    }
-    out.katilanlar.push_back(a.ulas);
+    const SatirPlani plan = planOf(kind, rows[i], tutarlar[i]);
+    if (plan.durum == SatirPlani::Durum::HesapKoduEksik) ++out.hesapKoduEksik;
+    if (plan.durum == SatirPlani::Durum::TutarYok) ++out.tutarYok;
+    if (plan.durum != SatirPlani::Durum::Var) continue;
+    for (int j = 0; j < plan.sayi; ++j)
+      out.satirlar.push_back(lineOf(rows[i], plan, plan.parcalar[static_cast<size_t>(j)], ++sira, doviz, kurus1));
+    out.katilanlar.push_back(rows[i].ulas);
   }
   return out;
 }
 
-void AyniHesaplariBirlestir(std::vector<FisSatiri>& lines, bool kurus1) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    FisSatiri& l = lines[i];
-    const bool debit = l.borc > l.alacak;
-    MoneySum sum(kurus1);
-    sum.add(l.borc + l.alacak);
-    for (size_t j = i + 1; j < lines.size();) {
-      const FisSatiri& o = lines[j];
-      if (o.hesapNo == l.hesapNo && (o.borc > o.alacak) == debit) {
-        sum.add(o.borc + o.alacak);
-        lines.erase(lines.begin() + static_cast<long>(j));
-      } else {
-        ++j;
-      }
-    }
-    FisSatiri& merged = lines[i];
+void HesapBirlestirici::add(FisSatiri line) {
+  const long long units = toSubUnits(line.borc + line.alacak, kurus1_);
+  auto& side = line.borc > line.alacak ? debit_ : credit_;
+  const auto [at, first] = side.try_emplace(line.hesapNo, lines_.size());
+  if (first) {
+    lines_.push_back(std::move(line));
+    sums_.push_back(units);
+  } else {
+    sums_[at->second] += units;
+  }
+}
+
+std::vector<FisSatiri> HesapBirlestirici::result() {
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    FisSatiri& merged = lines_[i];
+    const bool debit = merged.borc > merged.alacak;
     merged.aciklama = "Amortisman Gideri";
-    merged.borc = debit ? sum.value() : 0;
-    merged.alacak = debit ? 0 : sum.value();
+    merged.borc = debit ? fromSubUnits(sums_[i], kurus1_) : 0;
+    merged.alacak = debit ? 0 : fromSubUnits(sums_[i], kurus1_);
     setForeignAmounts(merged);
   }
+  debit_.clear();
+  credit_.clear();
+  sums_.clear();
+  return std::move(lines_);
+}
+
+void AyniHesaplariBirlestir(std::vector<FisSatiri>& lines, bool kurus1) {
+  HesapBirlestirici merger(kurus1);
+  for (auto& l : lines) merger.add(std::move(l));
+  lines = merger.result();
 }
 
 namespace {
@@ -306,40 +423,177 @@ MessageKind kindOf(const std::string& message) {
              : MessageKind::Error;
 }
 
-// The chosen rows as stored now, kept only when their mark is still the one seen.
-std::vector<Aday> stillAsChosen(db::Database& year, const std::vector<Aday>& chosen) {
-  std::map<long long, std::string> seen;
-  std::vector<long long> keys;
-  for (const Aday& a : chosen) {
-    seen[a.ulas] = trim(a.muhFisNo);
-    keys.push_back(a.ulas);
-  }
-  std::vector<Aday> rows = adaylarByUlas(year, "dem", keys);
-  std::erase_if(rows, [&](const Aday& a) { return trim(a.muhFisNo) != seen[a.ulas]; });
-  return rows;
+bool sameRow(const Aday& a, const Aday& b) {
+  return a.ulas == b.ulas && a.bolum == b.bolum && a.sabitKiymet == b.sabitKiymet && a.adi == b.adi &&
+         a.muhKod == b.muhKod && a.tarih == b.tarih && a.dAmortisman == b.dAmortisman &&
+         a.netDegerArtisi == b.netDegerArtisi && a.amortismanTutari == b.amortismanTutari &&
+         a.muhFisNo == b.muhFisNo && a.muhFisTarih == b.muhFisTarih;
 }
+
+// The chosen rows still as they were chosen, read again in batches. A row stored as it was
+// chosen is taken from the selection; one whose figures changed meanwhile is kept as stored.
+// Per row only where it is and which vouchers it went into (bit 0 kind 1, bit 1 kind 2) are
+// kept; the previous row's figures of a year-to-date row apart, for those rows alone.
+class Secim {
+ public:
+  // Rows another run marked meanwhile are left out. A failing read of the figures gives its
+  // message; other database errors are thrown.
+  Status read(db::Database& year, const std::vector<Aday>& chosen, bool kurus1) {
+    kurus1_ = kurus1;
+    std::optional<DonemOkuyucu> reader;
+    std::vector<const Aday*> batch;
+    std::vector<DonemTutari> figures;
+    for (size_t from = 0; from < chosen.size(); from += kBatch) {
+      stillAsChosen(year, chosen, from, std::min(chosen.size(), from + kBatch), batch);
+      try {
+        if (!reader) reader.emplace(year, "dem", kurus1);
+        reader->oku(batch, figures);
+      } catch (const db::DbError& e) {
+        return Status::error(std::string("Amortisman satırları okunamadı: ") + e.what());
+      }
+      for (size_t i = 0; i < batch.size(); ++i) {
+        if (figures[i].yilBasindan)
+          yilBasindan_.emplace_back(static_cast<std::uint32_t>(rows_.size()),
+                                    OncekiSatir{figures[i].oncekiDAmortisman, figures[i].oncekiNetDegerArtisi});
+        rows_.push_back(batch[i]);
+      }
+    }
+    fisler_.assign(rows_.size(), 0);
+    return Status::ok();
+  }
+
+  size_t size() const { return rows_.size(); }
+  const Aday& aday(size_t i) const { return *rows_[i]; }
+  std::uint8_t& fisler(size_t i) { return fisler_[i]; }
+
+  DonemTutari tutar(size_t i) const {
+    DonemTutari t = kendiTutarlari(*rows_[i], kurus1_);
+    const auto it = std::lower_bound(yilBasindan_.begin(), yilBasindan_.end(), static_cast<std::uint32_t>(i),
+                                     [](const auto& entry, std::uint32_t row) { return entry.first < row; });
+    if (it != yilBasindan_.end() && it->first == i) {
+      t.yilBasindan = true;
+      t.oncekiDAmortisman = it->second.dAmortisman;
+      t.oncekiNetDegerArtisi = it->second.netDegerArtisi;
+    }
+    return t;
+  }
+
+ private:
+  // The rows of chosen[from, to) stored now whose mark is still the one seen.
+  void stillAsChosen(db::Database& year, const std::vector<Aday>& chosen, size_t from, size_t to,
+                     std::vector<const Aday*>& out) {
+    std::vector<long long> keys;
+    for (size_t i = from; i < to; ++i) keys.push_back(chosen[i].ulas);
+    const std::vector<Aday> stored = adaylarByUlas(year, "dem", keys);  // those found, in key order
+    out.clear();
+    size_t found = 0;
+    for (size_t i = from; i < to; ++i) {
+      if (found == stored.size() || stored[found].ulas != chosen[i].ulas) continue;
+      const Aday& now = stored[found++];
+      if (trim(now.muhFisNo) != trim(chosen[i].muhFisNo)) continue;
+      if (sameRow(now, chosen[i])) {
+        out.push_back(&chosen[i]);
+      } else {
+        changed_.push_back(now);
+        out.push_back(&changed_.back());
+      }
+    }
+  }
+
+  bool kurus1_ = true;
+  std::vector<const Aday*> rows_;
+  std::vector<std::uint8_t> fisler_;
+  std::vector<std::pair<std::uint32_t, OncekiSatir>> yilBasindan_;  // by row, ascending
+  std::deque<Aday> changed_;
+};
+
+const char* ekOf(int kind) { return kind == 1 ? " Amortisman Gideri" : " Yeniden Değerleme"; }
+
+constexpr size_t kSortRun = 32768;  // keys sorted in memory at a time (about 1.5 MiB)
+
+struct KeyOrder {
+  const SatirGruplari* gruplar;
+  bool operator()(const SatirAnahtari& a, const SatirAnahtari& b) const { return gruplar->less(a, b); }
+};
+
+// The lines of one kind as keys: the summary the writer's checks need, and the keys in the
+// written order. The currency of each account is read when the account first comes, so that
+// none is read while the lines stream to the writer.
+class SatirSirasi {
+ public:
+  SatirSirasi(DovizBulucu& doviz, bool kurus1) : doviz_(doviz), kurus1_(kurus1), keys_(KeyOrder{&gruplar_}, kSortRun) {}
+
+  void add(const Aday& a, const SatirPlani& plan) {
+    for (int j = 0; j < plan.sayi; ++j) {
+      const Parca& part = plan.parcalar[static_cast<size_t>(j)];
+      SatirAnahtari key;
+      key.tutar = part.tutar < 0 ? -part.tutar : part.tutar;
+      const bool credit = key.tutar > 0 && part.alacak != (part.tutar < 0);
+      bool yeni = false;
+      key.grup = gruplar_.grup(trim(a.muhKod[static_cast<size_t>(part.kod)]), credit, yeni);
+      if (yeni) {
+        FisSatiri probe;
+        probe.hesapNo = gruplar_.hesap(key.grup);
+        doviz_.apply(probe);
+        ozet.hesaplar.push_back(probe.hesapNo);
+      }
+      (credit ? ozet.alacak : ozet.borc) += key.tutar;
+      key.sira = static_cast<std::uint32_t>(++ozet.satirSayisi);
+      key.aday = &a;
+      SatirGruplari::metniKoy(key, siraTutarMetni(fromSubUnits(key.tutar, kurus1_), kurus1_));
+      keys_.add(key);
+    }
+  }
+
+  // The line of a key, as it is written.
+  FisSatiri line(const SatirAnahtari& key, int kind) {
+    FisSatiri l;
+    l.ulas = l.siraNo = static_cast<int>(key.sira);
+    l.indexBilgi = pad(std::to_string(key.sira), "0", 5, PadKind::Left);
+    l.hesapNo = gruplar_.hesap(key.grup);
+    l.aciklama = leftChars(key.aday->adi + ekOf(kind), 50);
+    (SatirGruplari::alacak(key.grup) ? l.alacak : l.borc) = fromSubUnits(key.tutar, kurus1_);
+    doviz_.apply(l);
+    satiriHazirla(l, kurus1_);
+    return l;
+  }
+
+  template <typename F>
+  void inOrder(F&& f) {
+    keys_.each(f);
+  }
+
+  FisSatirOzeti ozet;  // accounts in the order they first come, totals in sub-units
+
+ private:
+  DovizBulucu& doviz_;
+  bool kurus1_;
+  SatirGruplari gruplar_;
+  BoundedSort<SatirAnahtari, KeyOrder> keys_;
+};
+
+// What the first pass over the rows gives one kind: the sum of its amounts in sub-units, and
+// its merged lines or the keys of its lines.
+struct Taslak {
+  long long toplam = 0;
+  std::vector<FisSatiri> birlesik;
+  std::unique_ptr<SatirSirasi> sira;
+};
 
 class Run {
  public:
-  Run(Session& s, Prompter& p, const FisIstegi& istek, db::Database& year)
-      : s_(s), p_(p), istek_(istek), year_(year),
+  Run(Session& s, Prompter& p, const FisIstegi& istek, db::Database& year, Secim& rows)
+      : s_(s), p_(p), istek_(istek), year_(year), rows_(rows), kurus1_(s.company.kurus1),
         ayarlar_(readFisNoAyarlari(year, s.accounting.voucherNumberWidth)),
         doviz_(year, s.parameterDb.get(), s.company.currencyCode, istek.tarih) {}
 
-  void kind(int k, const std::vector<Aday>& rows, const std::vector<DonemTutari>& tutarlar,
-            MuhasebelestirmeSonucu& out) {
-    HazirlananFis fis = FisSatirlariHazirla(k, rows, tutarlar, doviz_, s_.company.kurus1);
-    if (istek_.birlestir) AyniHesaplariBirlestir(fis.satirlar, s_.company.kurus1);
+  void kind(int k, MuhasebelestirmeSonucu& out) {
     TurSonucu& tur = out.turler[k - 1];
     tur.istendi = true;
-    tur.satir = static_cast<int>(fis.katilanlar.size());
-    tur.hesapKoduEksik = fis.hesapKoduEksik;
-    tur.tutarYok = fis.tutarYok;
-    MoneySum sum(s_.company.kurus1);
-    for (const auto& l : fis.satirlar) sum.add(l.borc + l.alacak);
-    if (sum.units() <= 0) return;
+    Taslak taslak = firstPass(k, tur);
+    if (taslak.toplam <= 0) return;
     year_.exec("SAVEPOINT fis");
-    auto written = write(fis);
+    auto written = write(k, taslak);
     if (!written) {
       year_.exec("ROLLBACK TO fis");
       year_.exec("RELEASE fis");
@@ -349,41 +603,108 @@ class Run {
     }
     year_.exec("RELEASE fis");
     tur.yazildi = true;
-    for (long long u : fis.katilanlar) marks_[u] += (marks_[u].empty() ? "" : ",") + written->fisNo;
+    for (size_t i = 0; i < rows_.size(); ++i)
+      if (planOf(k, rows_.aday(i), rows_.tutar(i)).durum == SatirPlani::Durum::Var)
+        rows_.fisler(i) |= static_cast<std::uint8_t>(1 << (k - 1));
+    fisNo_[k - 1] = written->fisNo;
     out.fisler.push_back(written.value());
   }
 
-  // Every row that went into a voucher gets the numbers of its vouchers and the date.
-  Status mark() {
+  // Every row that went into a voucher gets the numbers of its vouchers ("n1,n2", kind 1
+  // first) and the date, a batch of rows of one mark at a time. Rows marked.
+  Result<int> mark() {
     const db::TableDef& ledger = db::table("KartAmortisman");
-    auto st = year_.prepare(
-        "UPDATE \"dem\".KartAmortisman SET MuhFisNo = ?1, MuhFisTarih = ?2, ModifiedBy = ?3, "
-        "ModifiedDate = ?4 WHERE Ulas = ?5");
-    const std::string stamp = damgaMetni(DateTime::now());
-    for (const auto& [ulas, numbers] : marks_) {
-      if (Status w = db::checkWidth(ledger, "MuhFisNo", numbers); !w) return w;
-      st.bind(1, numbers).bind(2, istek_.tarih).bind(3, s_.user.id).bind(4, stamp).bind(5, ulas);
-      st.run();
+    std::array<std::string, 4> numbers;  // by the vouchers' bits
+    std::array<std::vector<long long>, 4> keys;
+    for (std::uint8_t bits = 1; bits < 4; ++bits) {
+      for (size_t k = 0; k < 2; ++k)
+        if (bits & (1 << k)) numbers[bits] += (numbers[bits].empty() ? "" : ",") + fisNo_[k];
+      keys[bits].reserve(kBatch);
     }
-    return Status::ok();
+    KeyBatchStatement update(year_,
+                             "UPDATE \"dem\".KartAmortisman SET MuhFisNo = ?1, MuhFisTarih = ?2, ModifiedBy = ?3, "
+                             "ModifiedDate = ?4 WHERE Ulas IN (",
+                             ")", 5);
+    const std::string stamp = damgaMetni(DateTime::now());
+    auto flush = [&](std::uint8_t bits) -> Status {
+      if (keys[bits].empty()) return Status::ok();
+      if (Status w = db::checkWidth(ledger, "MuhFisNo", numbers[bits]); !w) return w;
+      update.of(keys[bits]).bind(1, numbers[bits]).bind(2, istek_.tarih).bind(3, s_.user.id).bind(4, stamp).send();
+      keys[bits].clear();
+      return Status::ok();
+    };
+    int marked = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const std::uint8_t bits = rows_.fisler(i);
+      if (!bits) continue;
+      keys[bits].push_back(rows_.aday(i).ulas);
+      ++marked;
+      if (keys[bits].size() == kBatch)
+        if (Status f = flush(bits); !f) return f;
+    }
+    for (std::uint8_t bits = 1; bits < 4; ++bits)
+      if (Status f = flush(bits); !f) return f;
+    return marked;
   }
-  int marked() const { return static_cast<int>(marks_.size()); }
 
  private:
-  Result<YazilanFis> write(const HazirlananFis& fis) {
+  // The counts of the kind, and its merged lines or the keys of its lines.
+  Taslak firstPass(int k, TurSonucu& tur) {
+    Taslak t;
+    HesapBirlestirici merger(kurus1_);
+    if (!istek_.birlestir) t.sira = std::make_unique<SatirSirasi>(doviz_, kurus1_);
+    int sira = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const Aday& a = rows_.aday(i);
+      const SatirPlani plan = planOf(k, a, rows_.tutar(i));
+      if (plan.durum == SatirPlani::Durum::HesapKoduEksik) ++tur.hesapKoduEksik;
+      if (plan.durum == SatirPlani::Durum::TutarYok) ++tur.tutarYok;
+      if (plan.durum != SatirPlani::Durum::Var) continue;
+      ++tur.satir;
+      if (t.sira) {
+        t.sira->add(a, plan);
+        continue;
+      }
+      for (int j = 0; j < plan.sayi; ++j)
+        merger.add(lineOf(a, plan, plan.parcalar[static_cast<size_t>(j)], ++sira, doviz_, kurus1_));
+    }
+    if (t.sira) {
+      t.toplam = t.sira->ozet.borc + t.sira->ozet.alacak;
+      return t;
+    }
+    t.birlesik = merger.result();
+    for (const auto& l : t.birlesik) t.toplam += toSubUnits(l.borc + l.alacak, kurus1_);
+    return t;
+  }
+
+  Result<YazilanFis> write(int k, Taslak& taslak) {
     auto number = SonrakiFisNo(year_, ayarlar_, istek_.tarih);
     if (!number) return number.status();
-    const FisBasligi header{istek_.tarih, istek_.aciklama1, istek_.aciklama2, s_.user.userName, s_.company.kurus1};
-    return MuhasebeFisiYaz(year_, ayarlar_, number.value(), fis.satirlar, header, p_);
+    const FisBasligi header{istek_.tarih, istek_.aciklama1, istek_.aciklama2, s_.user.userName, kurus1_};
+    if (!taslak.sira) return MuhasebeFisiYaz(year_, ayarlar_, number.value(), std::move(taslak.birlesik), header, p_);
+    FisYazici writer(year_, ayarlar_, header, p_);
+    if (auto started = writer.start(number.value(), taslak.sira->ozet); !started) return started;
+    std::vector<FisSatiri> batch;
+    batch.reserve(kBatch);
+    taslak.sira->inOrder([&](const SatirAnahtari& key) {
+      batch.push_back(taslak.sira->line(key, k));
+      if (batch.size() < kBatch) return;
+      writer.lines(batch);
+      batch.clear();
+    });
+    writer.lines(batch);
+    return writer.finish();
   }
 
   Session& s_;
   Prompter& p_;
   const FisIstegi& istek_;
   db::Database& year_;
+  Secim& rows_;
+  bool kurus1_;
   FisNoAyarlari ayarlar_;
   DovizBulucu doviz_;
-  std::map<long long, std::string> marks_;
+  std::array<std::string, 2> fisNo_;  // of the voucher of each kind
 };
 
 Result<MuhasebelestirmeSonucu> runLocked(Session& s, Prompter& p, const FisIstegi& istek,
@@ -395,17 +716,18 @@ Result<MuhasebelestirmeSonucu> runLocked(Session& s, Prompter& p, const FisIsteg
     if (!year) return refuse(p, MessageKind::Error, year.message());
     (*year)->attach(s.companyDb->folder(), "dem");
     db::Transaction tx(**year);
-    const std::vector<Aday> rows = stillAsChosen(**year, chosen);
+    Secim rows;
+    const Status read = rows.read(**year, chosen, s.company.kurus1);
+    if (!read) return refuse(p, MessageKind::Error, read.message() + "\rHiçbir fiş yazılmadı.");
     out.atlanan = static_cast<int>(chosen.size() - rows.size());
-    const auto tutarlar = DonemTutarlari(**year, "dem", rows, s.company.kurus1);
-    if (!tutarlar) return refuse(p, MessageKind::Error, tutarlar.message() + "\rHiçbir fiş yazılmadı.");
-    Run run(s, p, istek, **year);
-    if (istek.amortismanFisi) run.kind(1, rows, *tutarlar, out);
-    if (istek.degerlemeFisi) run.kind(2, rows, *tutarlar, out);
+    Run run(s, p, istek, **year, rows);
+    if (istek.amortismanFisi) run.kind(1, out);
+    if (istek.degerlemeFisi) run.kind(2, out);
     if (out.fisler.empty()) return out;
-    if (Status m = run.mark(); !m) return refuse(p, MessageKind::Error, m.message() + "\rHiçbir fiş yazılmadı.");
+    auto marked = run.mark();
+    if (!marked) return refuse(p, MessageKind::Error, marked.message() + "\rHiçbir fiş yazılmadı.");
     tx.commit();
-    out.isaretlenen = run.marked();
+    out.isaretlenen = *marked;
   } catch (const db::DbError& e) {
     return R(refuse(p, MessageKind::Error,
                     std::string("Muhasebe fişi yazılamadı: ") + e.what() + "\rHiçbir fiş yazılmadı, hiçbir satır işaretlenmedi."));

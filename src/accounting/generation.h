@@ -13,10 +13,19 @@
 // neither a voucher nor a mark, and is told. Inside it each chosen row is read again and
 // booked only when its mark is still the one it had when chosen, so two runs at once book a
 // row once. A row is marked only with the vouchers it went into.
+//
+// A run holds no voucher line: it keeps a small record per chosen row (its figures and which
+// vouchers it went into) and a sort key per line, works each kind out twice (the totals and
+// accounts the voucher's checks need, then its lines in their written order, streamed to the
+// writer in batches), and reads the currency of each account and the rate of each currency
+// once.
 #pragma once
 
 #include <array>
+#include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "accounting/candidates.h"
@@ -48,16 +57,28 @@ std::string muhasebelestirmeSorusu(const std::string& dateText);
 double DovizKuruBul(db::Database& parameters, const std::string& currency, Date date);
 
 // Currency and rate of a line's account: the account's Doviz, else the company currency.
+// Each account's currency and each currency's rate are read once.
 class DovizBulucu {
  public:
   DovizBulucu(db::Database& year, db::Database* parameters, std::string companyCurrency, Date date);
   void apply(FisSatiri& line);
 
  private:
+  struct Kur {
+    std::string doviz;
+    double kur = 0;
+  };
+  const Kur& of(const std::string& account);
+  double rateOf(const std::string& currency);
+
   db::Database& year_;
   db::Database* parameters_;
   std::string companyCurrency_;
   Date date_;
+  std::optional<db::Statement> accountCurrency_;
+  std::optional<bool> rates_;  // the parameters hold DOVIZALT
+  std::map<std::string, Kur> accounts_;
+  std::map<std::string, double> currencies_;
 };
 
 // The figures of one ledger row in sub-units: as stored (rounded), and for a year-to-date row
@@ -96,8 +117,23 @@ HazirlananFis FisSatirlariHazirla(int kind, const std::vector<Aday>& rows, const
                                   DovizBulucu& doviz, bool kurus1);
 
 // AyniHesaplariBirlestir: lines of one account on one side become one line of the sum of
-// their amounts in whole sub-units, with the text "Amortisman Gideri".
+// their amounts in whole sub-units, with the text "Amortisman Gideri", where the first of
+// them stood. A zero line goes with the account's credit lines.
 void AyniHesaplariBirlestir(std::vector<FisSatiri>& lines, bool kurus1);
+
+// The same, one line at a time, holding one line per account and side.
+class HesapBirlestirici {
+ public:
+  explicit HesapBirlestirici(bool kurus1) : kurus1_(kurus1) {}
+  void add(FisSatiri line);
+  std::vector<FisSatiri> result();
+
+ private:
+  bool kurus1_;
+  std::vector<FisSatiri> lines_;
+  std::vector<long long> sums_;                                      // sub-units, by line
+  std::unordered_map<std::string, size_t> debit_, credit_;  // account -> line
+};
 
 struct FisIstegi {
   Date tarih;

@@ -21,13 +21,13 @@ std::string addToColumn(const std::string& column, int param) {
 
 constexpr const char* kCancelled = "\rKayıt Etme İşlemi İptal Edildi";
 
-Status checkAccounts(db::Database& year, const std::vector<FisSatiri>& lines) {
+Status checkAccounts(db::Database& year, const std::vector<std::string>& accounts) {
   auto st = year.prepare("SELECT AltKontrol FROM HESAP WHERE Hesap_No = ?1");
-  for (const auto& line : lines) {
+  for (const auto& account : accounts) {
     st.reset();
-    st.bind(1, line.hesapNo);
-    if (!st.step()) return Status::error(hesapYokMesaji(line.hesapNo));
-    if (trim(st.getText(0)) == "1") return Status::error(ustHesapMesaji(line.hesapNo));
+    st.bind(1, account);
+    if (!st.step()) return Status::error(hesapYokMesaji(account));
+    if (trim(st.getText(0)) == "1") return Status::error(ustHesapMesaji(account));
   }
   return Status::ok();
 }
@@ -41,33 +41,29 @@ void roundLine(FisSatiri& l, bool kurus1) {
   l.dAlacak = roundMoney(l.dAlacak, true);
 }
 
-// The header totals: sums of the lines in whole sub-units.
-struct Totals {
-  MoneySum borc, alacak;
-  explicit Totals(bool kurus1) : borc(kurus1), alacak(kurus1) {}
-};
-
-Totals totalsOf(const std::vector<FisSatiri>& lines, bool kurus1) {
-  Totals t(kurus1);
-  for (const auto& l : lines) (l.alacakSatiri() ? t.alacak : t.borc).add(l.tutar());
-  return t;
-}
-
-Status checkBalance(const Totals& t) {
-  if (t.borc.units() == t.alacak.units()) return Status::ok();
+Status checkBalance(long long borc, long long alacak, bool kurus1) {
+  if (borc == alacak) return Status::ok();
   const FormatSettings fs;
-  return Status::error("Fişin borç toplamı (" + formatFloat("#,##0.00", t.borc.value(), fs) +
-                       ") alacak toplamını (" + formatFloat("#,##0.00", t.alacak.value(), fs) +
+  return Status::error("Fişin borç toplamı (" + formatFloat("#,##0.00", fromSubUnits(borc, kurus1), fs) +
+                       ") alacak toplamını (" + formatFloat("#,##0.00", fromSubUnits(alacak, kurus1), fs) +
                        ") tutmuyor." + kCancelled);
 }
 
-// Debit lines before credit lines, each group by account code, then by the amount text.
+// The summary of prepared lines: their accounts in the order they first come, the sums of
+// the two sides in whole sub-units.
+FisSatirOzeti summaryOf(const std::vector<FisSatiri>& lines, bool kurus1) {
+  FisSatirOzeti o;
+  std::set<std::string> seen;
+  for (const auto& l : lines) {
+    if (seen.insert(l.hesapNo).second) o.hesaplar.push_back(l.hesapNo);
+    (l.alacakSatiri() ? o.alacak : o.borc) += toSubUnits(l.tutar(), kurus1);
+  }
+  o.satirSayisi = static_cast<int>(lines.size());
+  return o;
+}
+
 void sortLines(std::vector<FisSatiri>& lines, bool kurus1) {
-  const FormatSettings fs;
-  const char* picture = kurus1 ? "###############.##" : "##################";
-  for (auto& l : lines)
-    l.indexBilgi = std::string(l.alacak > l.borc ? "1" : "0") +
-                   pad(l.hesapNo, " ", 20, PadKind::Right) + formatFloat(picture, l.borc + l.alacak, fs);
+  for (auto& l : lines) l.indexBilgi = siraAnahtari(l, kurus1);
   std::stable_sort(lines.begin(), lines.end(),
                    [](const FisSatiri& a, const FisSatiri& b) { return a.indexBilgi < b.indexBilgi; });
 }
@@ -135,17 +131,36 @@ void insertHeader(db::Database& year, const YazilanFis& fis, const FisBasligi& h
   st.run();
 }
 
-void insertLine(db::Database& year, const YazilanFis& fis, Date date, const FisSatiri& l) {
-  auto st = year.prepare(
-      "INSERT INTO FisAlt (UlasFisTop, Tarih, FisNo, Hesap_No, Aciklama, SiraNo, Link, Doviz, "
-      "DovizKuru, Miktar, MasrafKodu, OzelKod, DetayHesap, B_A, FisTutari, DovizTutari) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+const std::vector<std::string>& lineColumns() {
+  static const std::vector<std::string> columns = {"UlasFisTop", "Tarih", "FisNo", "Hesap_No", "Aciklama",
+                                                   "SiraNo", "Link", "Doviz", "DovizKuru", "Miktar",
+                                                   "MasrafKodu", "OzelKod", "DetayHesap", "B_A",
+                                                   "FisTutari", "DovizTutari"};
+  return columns;
+}
+
+void appendLine(db::RowAppender& out, const YazilanFis& fis, Date date, const FisSatiri& l) {
+  auto& st = out.row();
   st.bind(1, fis.ulas).bind(2, date).bind(3, fis.fisNo).bind(4, l.hesapNo);
   st.bind(5, leftChars(l.aciklama, 50)).bind(6, l.siraNo).bind(7, l.link).bind(8, l.doviz);
   st.bind(9, l.dovizKuru).bind(10, l.miktar).bind(11, leftChars(l.masrafMerkezi, 5));
   st.bind(12, l.ozelkod).bind(13, l.detayHesap).bind(14, l.alacakSatiri() ? "1" : "0");
   st.bind(15, l.tutar()).bind(16, l.alacakSatiri() ? l.dAlacak : l.dBorc);
-  st.run();
+  out.append();
+}
+
+// The account and its ancestors through Root_Hesap, as far as they exist; a cycle stops.
+std::vector<std::string> accountChain(db::Statement& parent, const std::string& account) {
+  std::vector<std::string> chain;
+  std::set<std::string> seen;
+  for (std::string current = trim(account); !current.empty() && seen.insert(current).second;) {
+    parent.reset();
+    parent.bind(1, current);
+    if (!parent.step()) break;
+    chain.push_back(current);
+    current = trim(parent.getText(0));
+  }
+  return chain;
 }
 
 }  // namespace
@@ -181,66 +196,120 @@ std::string sayacYokSorusu(const std::string& counter) {
   return "UpdateIndexNumbers Fonksiyonu: INDEX ALANI BULUNAMADI, " + counter + " \r\rBu alan yaratılsın mı ?";
 }
 
+void satiriHazirla(FisSatiri& l, bool kurus1) {
+  tersTarafaAl(l);
+  roundLine(l, kurus1);
+}
+
+std::string siraTutarMetni(double amount, bool kurus1) {
+  const long long units = toSubUnits(amount, kurus1);
+  // Worked out from the sub-units where that is exact (the picture shows 15 significant
+  // digits), else by the picture itself.
+  if (units < 0 || units >= 1'000'000'000'000'000LL || fromSubUnits(units, kurus1) != amount)
+    return formatFloat(kurus1 ? "###############.##" : "##################", amount, FormatSettings());
+  const long long whole = kurus1 ? units / 100 : units, cents = kurus1 ? units % 100 : 0;
+  std::string text = whole > 0 ? std::to_string(whole) : std::string();
+  if (cents > 0) {
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+  }
+  return text;
+}
+
+std::string siraAnahtari(const FisSatiri& l, bool kurus1) {
+  return std::string(l.alacak > l.borc ? "1" : "0") + pad(l.hesapNo, " ", 20, PadKind::Right) +
+         siraTutarMetni(l.borc + l.alacak, kurus1);
+}
+
 Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar, const std::string& firstTry,
                                    std::vector<FisSatiri> lines, const FisBasligi& header,
                                    Prompter& prompter) {
   using R = Result<YazilanFis>;
   std::erase_if(lines, [](const FisSatiri& l) { return trim(l.hesapNo).empty(); });
   if (lines.empty()) return R::error("Fişte hesap kodu olan satır yok." + std::string(kCancelled));
-  for (auto& l : lines) {
-    tersTarafaAl(l);
-    roundLine(l, header.kurus1);
-  }
-  if (Status s = checkAccounts(year, lines); !s) return s;
-  const Totals totals = totalsOf(lines, header.kurus1);
-  if (Status s = checkBalance(totals); !s) return s;
-  if (Status s = checkHeaderWidths(header); !s) return s;
+  for (auto& l : lines) satiriHazirla(l, header.kurus1);
+  const FisSatirOzeti summary = summaryOf(lines, header.kurus1);  // accounts in the order given
   sortLines(lines, header.kurus1);
-
-  auto number = freeNumber(year, ayarlar, firstTry, header.tarih);
-  if (!number) return number.status();
-  YazilanFis fis;
-  fis.fisNo = number.value();
-  fis.yevmiyeNo = YevmiyeNoBul(year);
-  auto key = headerKey(year, prompter);
-  if (!key) return key.status();
-  fis.ulas = key.value();
-  fis.borc = totals.borc.value();
-  fis.alacak = totals.alacak.value();
-  fis.satirSayisi = static_cast<int>(lines.size());
-  insertHeader(year, fis, header);
-  const int month = header.tarih.month();
-  for (const auto& l : lines) {
-    insertLine(year, fis, header.tarih, l);
-    HesapBakiyesineIsle(year, l.hesapNo, month, l);
-    DetayHesabaIsle(year, month, l, header.tarih);
-  }
-  if (ayarlar.sema() == 0) {
-    storeFisNoBaslangic(year, fis.fisNo);
-    ayarlar.baslangic = fis.fisNo;
-  }
-  return fis;
+  FisYazici writer(year, ayarlar, header, prompter);
+  auto started = writer.start(firstTry, summary);
+  if (!started) return started;
+  writer.lines(lines);
+  return writer.finish();
 }
 
-void HesapBakiyesineIsle(db::Database& year, const std::string& account, int month, const FisSatiri& l) {
-  const std::string m = std::to_string(month);
-  const bool credit = l.alacakSatiri();
-  const std::string sql =
-      "UPDATE HESAP SET " + addToColumn((credit ? "AyCik" : "AyGir") + m, 1) + ", " +
-      addToColumn((credit ? "AyA" : "AyB") + m, 2) + ", " + addToColumn((credit ? "AyDov_A" : "AyDov_B") + m, 3) +
-      ", " + addToColumn(credit ? "ToplamAlacak" : "ToplamBorc", 2) + ", " +
-      addToColumn(credit ? "ToplamDovizAlacak" : "ToplamDovizBorc", 3) + " WHERE Hesap_No = ?4";
-  auto update = year.prepare(sql);
-  auto parent = year.prepare("SELECT Root_Hesap FROM HESAP WHERE Hesap_No = ?1");
-  std::set<std::string> seen;
-  for (std::string current = trim(account); !current.empty() && seen.insert(current).second;) {
-    parent.reset();
-    parent.bind(1, current);
-    if (!parent.step()) break;
-    const std::string next = trim(parent.getText(0));
-    update.bind(1, l.miktar).bind(2, l.tutar()).bind(3, credit ? l.dAlacak : l.dBorc).bind(4, current);
-    update.run();
-    current = next;
+FisYazici::FisYazici(db::Database& year, FisNoAyarlari& ayarlar, const FisBasligi& header, Prompter& prompter)
+    : year_(year), ayarlar_(ayarlar), header_(header), prompter_(prompter) {}
+
+FisYazici::~FisYazici() = default;
+
+Result<YazilanFis> FisYazici::start(const std::string& firstTry, const FisSatirOzeti& ozet) {
+  if (Status s = checkAccounts(year_, ozet.hesaplar); !s) return s;
+  if (Status s = checkBalance(ozet.borc, ozet.alacak, header_.kurus1); !s) return s;
+  if (Status s = checkHeaderWidths(header_); !s) return s;
+  auto number = freeNumber(year_, ayarlar_, firstTry, header_.tarih);
+  if (!number) return number.status();
+  fis_.fisNo = number.value();
+  fis_.yevmiyeNo = YevmiyeNoBul(year_);
+  auto key = headerKey(year_, prompter_);
+  if (!key) return key.status();
+  fis_.ulas = key.value();
+  fis_.borc = fromSubUnits(ozet.borc, header_.kurus1);
+  fis_.alacak = fromSubUnits(ozet.alacak, header_.kurus1);
+  fis_.satirSayisi = ozet.satirSayisi;
+  insertHeader(year_, fis_, header_);
+  return fis_;
+}
+
+void FisYazici::lines(const std::vector<FisSatiri>& batch) {
+  if (!appender_) appender_ = std::make_unique<db::RowAppender>(year_, "FisAlt", lineColumns());
+  for (const auto& l : batch) {
+    appendLine(*appender_, fis_, header_.tarih, l);
+    Bakiye& b = balances_[{trim(l.hesapNo), l.alacakSatiri()}];
+    b.miktar += l.miktar;
+    b.tutar += toSubUnits(l.tutar(), header_.kurus1);
+    b.doviz += toSubUnits(l.alacakSatiri() ? l.dAlacak : l.dBorc, true);
+    if (!trim(l.detayHesap).empty()) detailLines_.push_back(l);
+  }
+}
+
+YazilanFis FisYazici::finish() {
+  if (appender_) appender_->finish();
+  bookBalances();
+  for (const auto& l : detailLines_) DetayHesabaIsle(year_, header_.tarih.month(), l, header_.tarih);
+  if (ayarlar_.sema() == 0) {
+    storeFisNoBaslangic(year_, fis_.fisNo);
+    ayarlar_.baslangic = fis_.fisNo;
+  }
+  return fis_;
+}
+
+// Each account and side summed over its lines, then over the accounts below each ancestor:
+// one update per account and side, with sums in whole sub-units.
+void FisYazici::bookBalances() {
+  auto parent = year_.prepare("SELECT Root_Hesap FROM HESAP WHERE Hesap_No = ?1");
+  std::map<std::pair<std::string, bool>, Bakiye> booked;
+  for (const auto& [key, b] : balances_) {
+    for (const std::string& account : accountChain(parent, key.first)) {
+      Bakiye& to = booked[{account, key.second}];
+      to.miktar += b.miktar;
+      to.tutar += b.tutar;
+      to.doviz += b.doviz;
+    }
+  }
+  const std::string m = std::to_string(header_.tarih.month());
+  for (const bool credit : {false, true}) {
+    const std::string sql =
+        "UPDATE HESAP SET " + addToColumn((credit ? "AyCik" : "AyGir") + m, 1) + ", " +
+        addToColumn((credit ? "AyA" : "AyB") + m, 2) + ", " + addToColumn((credit ? "AyDov_A" : "AyDov_B") + m, 3) +
+        ", " + addToColumn(credit ? "ToplamAlacak" : "ToplamBorc", 2) + ", " +
+        addToColumn(credit ? "ToplamDovizAlacak" : "ToplamDovizBorc", 3) + " WHERE Hesap_No = ?4";
+    auto update = year_.prepare(sql);
+    for (const auto& [key, b] : booked) {
+      if (key.second != credit) continue;
+      update.bind(1, b.miktar).bind(2, fromSubUnits(b.tutar, header_.kurus1)).bind(3, fromSubUnits(b.doviz, true));
+      update.bind(4, key.first).send();
+    }
   }
 }
 

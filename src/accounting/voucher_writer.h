@@ -9,7 +9,10 @@
 // counter row that the user does not want created. Database errors come out as db::DbError.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounting/numbering.h"
@@ -72,9 +75,63 @@ Result<YazilanFis> MuhasebeFisiYaz(db::Database& year, FisNoAyarlari& ayarlar,
                                    const std::string& firstTry, std::vector<FisSatiri> lines,
                                    const FisBasligi& header, Prompter& prompter);
 
-// HesapBakiyesineIsle: the line's amounts on the month and total columns of the account and
-// of every ancestor reached through Root_Hesap (a cycle stops the walk).
-void HesapBakiyesineIsle(db::Database& year, const std::string& account, int month, const FisSatiri& line);
+// A line as the writer takes it: a negative amount on the other side, every amount on the
+// sub-unit (`kurus1`; foreign amounts on the cent).
+void satiriHazirla(FisSatiri& line, bool kurus1);
+
+// The text of an amount (0 or more) in the lines' sort key: "###############.##" with kuruş,
+// "##################" without ("1000.1", ".05", "" for 0).
+std::string siraTutarMetni(double amount, bool kurus1);
+// The sort key of a prepared line: "0" debit or "1" credit, the account padded to 20, the
+// amount's text. Lines are written in the order of their keys, equal keys as given.
+std::string siraAnahtari(const FisSatiri& line, bool kurus1);
+
+// What the writer must know of a voucher before its number is taken: the accounts of its
+// lines in the order they first come, and the totals of the two sides in sub-units.
+struct FisSatirOzeti {
+  std::vector<std::string> hesaplar;
+  long long borc = 0, alacak = 0;
+  int satirSayisi = 0;
+};
+
+// Writes one voucher whose lines come in batches, so that they need not all be held: start()
+// checks (every account exists and is no parent, the two sides agree, the header texts fit)
+// and writes the header under a free number; lines() writes prepared lines in their written
+// order (satiriHazirla, siraAnahtari); finish() books the balances, once per account and side
+// for all the lines, and keeps the last number of the mask numbering. Between start() and
+// finish() nothing else may run on the year database (the lines may stream to a server).
+// Balances go to the account and every ancestor reached through Root_Hesap (a cycle stops
+// the walk), each side's amounts summed in whole sub-units.
+class FisYazici {
+ public:
+  FisYazici(db::Database& year, FisNoAyarlari& ayarlar, const FisBasligi& header, Prompter& prompter);
+  ~FisYazici();
+  FisYazici(const FisYazici&) = delete;
+  FisYazici& operator=(const FisYazici&) = delete;
+
+  Result<YazilanFis> start(const std::string& firstTry, const FisSatirOzeti& ozet);
+  void lines(const std::vector<FisSatiri>& batch);
+  YazilanFis finish();
+
+ private:
+  // What the lines add to one side of an account: quantities, amounts in sub-units, foreign
+  // amounts in cents.
+  struct Bakiye {
+    double miktar = 0;
+    long long tutar = 0, doviz = 0;
+  };
+  void bookBalances();
+
+  db::Database& year_;
+  FisNoAyarlari& ayarlar_;
+  FisBasligi header_;
+  Prompter& prompter_;
+  YazilanFis fis_;
+  std::unique_ptr<db::RowAppender> appender_;
+  std::map<std::pair<std::string, bool>, Bakiye> balances_;  // account, credit
+  std::vector<FisSatiri> detailLines_;                        // lines with a detail account
+};
+
 // DetayHesabaIsle: the line's amounts on its detail account, when it has one.
 void DetayHesabaIsle(db::Database& year, int month, const FisSatiri& line, Date date);
 
