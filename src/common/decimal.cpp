@@ -1,7 +1,7 @@
 // Decimal digits of doubles: conversion with 15 significant digits and decimal rounding.
 #include "common/decimal.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace orv {
@@ -38,8 +38,11 @@ std::string DecimalDigits::fractionDigits(int count) const {
 }
 
 DecimalDigits toDecimalDigits(double value) {
+  // to_chars with a precision writes what printf's "%.14e" writes, without the locale and
+  // many times faster: reports format every amount they print through here.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);   // "-d.dddddddddddddde+XX"
+  const auto written = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+  *written.ptr = '\0';   // "-d.dddddddddddddde+XX"
   DecimalDigits d;
   const char* p = buf;
   if (*p == '-') { d.negative = true; ++p; }

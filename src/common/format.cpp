@@ -147,6 +147,29 @@ std::string generalFormat(const DecimalDigits& d, char decimal) {
   return out;
 }
 
+// A picture read into its sections once per thread: a report formats every amount of a
+// column with the same picture, and reading it was most of the time of a call.
+struct Picture {
+  std::string format;
+  std::vector<bool> empty;        // per section
+  std::vector<Section> sections;
+};
+
+const Picture& pictureOf(std::string_view format) {
+  thread_local std::vector<Picture> recent;   // the last few pictures used
+  for (const Picture& p : recent)
+    if (p.format == format) return p;
+  if (recent.size() == 8) recent.erase(recent.begin());
+  Picture p;
+  p.format = std::string(format);
+  for (std::string_view section : splitSections(format)) {
+    p.empty.push_back(section.empty());
+    p.sections.push_back(scanSection(section));
+  }
+  recent.push_back(std::move(p));
+  return recent.back();
+}
+
 }  // namespace
 
 std::string formatFloat(std::string_view format, double value, const FormatSettings& fs) {
@@ -155,23 +178,19 @@ std::string formatFloat(std::string_view format, double value, const FormatSetti
   const DecimalDigits raw = toDecimalDigits(value);
   if (format.empty()) return generalFormat(raw, fs.decimal);
 
-  const std::vector<std::string_view> sections = splitSections(format);
+  const Picture& picture = pictureOf(format);
   auto sectionFor = [&](size_t index) {
-    return index < sections.size() && !sections[index].empty() ? index : 0;
+    return index < picture.sections.size() && !picture.empty[index] ? index : 0;
   };
   size_t chosen = sectionFor(raw.isZero() ? 2 : raw.negative ? 1 : 0);
-  Section s = scanSection(sections[chosen]);
-  DecimalDigits rounded = roundDecimalDigits(raw, s.fracPlaces);
+  DecimalDigits rounded = roundDecimalDigits(raw, picture.sections[chosen].fracPlaces);
   if (rounded.isZero() && !raw.isZero()) {     // shows as zero: it is zero
     const size_t zeroSection = sectionFor(2);
-    if (zeroSection != chosen) {
-      chosen = zeroSection;
-      s = scanSection(sections[chosen]);
-    }
+    if (zeroSection != chosen) chosen = zeroSection;
   }
   const bool minus = rounded.negative && chosen == 0;
   rounded.negative = false;
-  return applySection(s, rounded, minus, fs);
+  return applySection(picture.sections[chosen], rounded, minus, fs);
 }
 
 std::string emptyDateText(char dateSeparator) {
