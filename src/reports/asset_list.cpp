@@ -164,7 +164,10 @@ class AssetListBuilder {
     return std::move(table_);
   }
 
-  void reserve(long long rows) { table_.reserve(static_cast<size_t>(rows + rows / 40 + 4)); }
+  void reserve(long long rows) {
+    if (!table_.streamed()) table_.reserve(static_cast<size_t>(rows + rows / 40 + 4));
+  }
+  void streamTo(PageSink* sink) { table_.streamTo(sink); }
 
  private:
   Cell cellOf(const db::Statement& st, int i) const {
@@ -216,10 +219,11 @@ class AssetListBuilder {
 }  // namespace
 
 Result<BuiltReport> buildAssetList(db::Database& company, const AssetListCriteria& criteria,
-                                   const AssetListSettings& settings, Prompter& prompter) {
+                                   const AssetListSettings& settings, Prompter& prompter, PageSink* sink) {
   if (criteria.listType < 0 || criteria.listType >= kAssetListTypes)
     return Result<BuiltReport>::error("Liste şekli 0 ile 6 arasında olmalıdır.");
   AssetListBuilder builder(criteria.listType, settings);
+  builder.streamTo(sink);
   const Condition w = assetListCondition(criteria, settings.traceValue);
   BuiltReport built;
   try {
@@ -244,6 +248,7 @@ Result<BuiltReport> buildAssetList(db::Database& company, const AssetListCriteri
     return Result<BuiltReport>::error(kAssetListReadError);
   }
   built.table = builder.finish();
+  built.table.endStream();
   return built;
 }
 

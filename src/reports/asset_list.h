@@ -49,6 +49,8 @@ struct AssetListSettings {
   static AssetListSettings of(const Session& session);
 };
 
+// A build's table. A build given a sink hands every page to it as the page ends and the rest
+// at the end: its table then keeps the columns only (appendedRows() counts what went out).
 struct BuiltReport {
   ReportTable table;
   bool stopped = false;   // the user stopped: the closing rows are there, the rows are not all
@@ -57,7 +59,8 @@ struct BuiltReport {
 // Builds the report table. The prompter's progress may stop the build (after the row in hand);
 // a failed query gives kAssetListReadError and no table.
 Result<BuiltReport> buildAssetList(db::Database& company, const AssetListCriteria& criteria,
-                                   const AssetListSettings& settings, Prompter& prompter);
+                                   const AssetListSettings& settings, Prompter& prompter,
+                                   PageSink* sink = nullptr);
 
 // The report-table columns summed into the page-end and grand-total rows (empty: no total).
 const std::vector<int>& assetListSummedColumns(int listType);

@@ -276,13 +276,17 @@ class DepreciationRows {
         builder_(ReportTable(depreciationListColumns(list), settings.kurus1), layout(list, settings),
                  levels(list, criteria, settings), summary_) {}
 
-  // Rows arrive card by card, the year's rows in date order and the row at the date last.
-  void add(const db::Statement& st) {
+  // Rows arrive card by card, the year's rows in date order and the row at the date last;
+  // true when the row completes a card's line.
+  bool add(const db::Statement& st) {
     const long long card = st.getInt(kCardColumn);
     if (!card_.belongsTo(card)) card_.start(st, card);
-    if (card_.add(st)) append(card_.entry(st), st);
+    if (!card_.add(st)) return false;
+    append(card_.entry(st), st);
+    return true;
   }
 
+  void streamTo(PageSink* sink) { builder_.streamTo(sink); }
   ReportTable finish() { return builder_.finish(); }
 
  private:
@@ -340,21 +344,25 @@ void addLedgerRows(Condition& w, DepreciationList list, Date date) {
 
 Result<BuiltReport> buildDepreciationList(db::Database& company, DepreciationList list,
                                           const DepreciationListCriteria& criteria,
-                                          const DepreciationListSettings& settings, Prompter& prompter) {
+                                          const DepreciationListSettings& settings, Prompter& prompter,
+                                          PageSink* sink) {
   if (criteria.date.serial() <= 10) return Result<BuiltReport>::error(kDepreciationDateMissing);
   if (criteria.grouping < kGroupDepartment || criteria.grouping > kGroupLevel2)
     return Result<BuiltReport>::error("Gruplama şekli 0 ile 2 arasında olmalıdır.");
+  const Condition cards = depreciationListCondition(criteria);
   Condition w("B.");
   addLedgerRows(w, list, criteria.date);
-  w.addGroup(depreciationListCondition(criteria));
+  w.addGroup(cards);
   DepreciationRows rows(list, criteria, settings);
-  auto stopped = readReportRows(company, kFrom + w.whereClause(), kSelect, kOrder, w,
-                                depreciationWaitText(list), prompter,
-                                [&](const db::Statement& st) { rows.add(st); });
+  rows.streamTo(sink);
+  auto stopped = readReportEntries(company, kFrom + w.whereClause(), kSelect, kOrder, w,
+                                   cardsWithLedgerRowOn(cards, criteria.date), depreciationWaitText(list), prompter,
+                                   [&](const db::Statement& st) { return rows.add(st); });
   if (!stopped) return stopped.status();
   BuiltReport built;
   built.stopped = *stopped;
   built.table = rows.finish();
+  built.table.endStream();
   return built;
 }
 

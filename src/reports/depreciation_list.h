@@ -53,11 +53,13 @@ struct DepreciationListSettings {
 };
 
 // Builds the report table. A depreciation date of 10 or less gives kDepreciationDateMissing;
-// the progress may stop the build (the open groups and the closing rows are still appended);
-// a failed query gives kAssetListReadError.
+// the progress counts the cards listed and may stop the build after a card (the open groups
+// and the closing rows are still appended); a failed query gives kAssetListReadError. With a
+// sink the rows go to it page by page (BuiltReport).
 Result<BuiltReport> buildDepreciationList(db::Database& company, DepreciationList list,
                                           const DepreciationListCriteria& criteria,
-                                          const DepreciationListSettings& settings, Prompter& prompter);
+                                          const DepreciationListSettings& settings, Prompter& prompter,
+                                          PageSink* sink = nullptr);
 
 // The revaluation rate of the date: the "A", then "B", then "C" row of the rate table dated
 // exactly that day; 0 when none (or without a parameter database). Only printed.

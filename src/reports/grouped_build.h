@@ -65,8 +65,12 @@ class GroupedBuilder {
 
   const ReportTable& table() const { return table_; }
   ReportRow newRow() const { return table_.newRow(); }
-  // Room for the rows of a query of `rows` results and the group and page rows among them.
-  void reserve(long long rows) { table_.reserve(static_cast<size_t>(rows + rows / 4 + 8)); }
+  // Room for the rows of a query of `rows` results and the group and page rows among them;
+  // a streamed table holds one page and needs none.
+  void reserve(long long rows) {
+    if (!table_.streamed()) table_.reserve(static_cast<size_t>(rows + rows / 4 + 8));
+  }
+  void streamTo(PageSink* sink) { table_.streamTo(sink); }
 
  private:
   std::string keyOf(size_t level, const std::string& department, const std::string& code) const;

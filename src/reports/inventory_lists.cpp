@@ -98,12 +98,21 @@ void addRevaluationState(Condition& w, const MultiChoice& state) {
 
 }  // namespace
 
+namespace {
+
+// The cards of the inventory: not sold or transferred out before the date, not come in after it.
+void addInventoryCards(Condition& w, const InventoryCriteria& c) {
+  assets::CardSelection cards = c.common;
+  cards.heldOn = c.depreciationDate;
+  assets::addCardSelection(w, cards);
+}
+
+}  // namespace
+
 Condition inventoryCondition(const InventoryCriteria& c) {
   Condition w("B.");
   w.add("(A.Tarih = ?)", {c.depreciationDate});
-  assets::CardSelection cards = c.common;
-  cards.heldOn = c.depreciationDate;  // not sold or transferred out before it, not come in after it
-  assets::addCardSelection(w, cards);
+  addInventoryCards(w, c);
   return w;
 }
 
@@ -179,15 +188,17 @@ Result<BuiltReport> finishGrouped(Result<bool> stopped, GroupedBuilder& builder)
   BuiltReport built;
   built.stopped = *stopped;
   built.table = builder.finish();
+  built.table.endStream();
   return built;
 }
 
 }  // namespace
 
 Result<BuiltReport> buildInventoryList(db::Database& company, const InventoryCriteria& c,
-                                       const ListSettings& settings, Prompter& prompter) {
+                                       const ListSettings& settings, Prompter& prompter, PageSink* sink) {
   if (c.depreciationDate.serial() <= 10) return Result<BuiltReport>::error(kDepreciationDateMissing);
   GroupedBuilder builder = groupedBuilder(inventoryColumns(), inventorySummedColumns(), c.grouping, settings);
+  builder.streamTo(sink);
   const Condition w = inventoryCondition(c);
   const std::string select =
       "B.Bolum, B.SabitKiymet, B.Adi, B.Alis_Tarihi, B.Amortisman_BitisYil, B.Hesap_Sekli, "
@@ -213,20 +224,23 @@ Result<BuiltReport> buildInventoryList(db::Database& company, const InventoryCri
     row.cells[13] = bookValue;
     builder.add(head.department, head.storedCode, std::move(row));
   };
-  auto stopped = readReportRows(company,
-                                "FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas " + w.whereClause(),
-                                select, "ORDER BY B.Bolum, B.SabitKiymet", w, kInventoryWaitText,
-                                prompter, onRow, [&](long long n) { builder.reserve(n); });
+  Condition cards("B.");
+  addInventoryCards(cards, c);
+  auto stopped = readReportEntries(
+      company, "FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas " + w.whereClause(), select,
+      "ORDER BY B.Bolum, B.SabitKiymet", w, cardsWithLedgerRowOn(cards, c.depreciationDate), kInventoryWaitText,
+      prompter, [&](const db::Statement& st) { onRow(st); return true; }, [&](long long n) { builder.reserve(n); });
   return finishGrouped(std::move(stopped), builder);
 }
 
 Result<BuiltReport> buildExitList(db::Database& company, const ExitListCriteria& c,
-                                  const ListSettings& settings, Prompter& prompter) {
+                                  const ListSettings& settings, Prompter& prompter, PageSink* sink) {
   if (c.common.sale.from.serial() <= 10 && c.common.sale.to.serial() <= 10)
     return Result<BuiltReport>::error(kSaleDateMissing);
   const int layout = c.layout == 1 ? 1 : 0;
   GroupedBuilder builder =
       groupedBuilder(exitListColumns(layout), exitListSummedColumns(layout), c.grouping, settings);
+  builder.streamTo(sink);
   const Condition w = exitListCondition(c);
   const std::string select =
       "Bolum, SabitKiymet, Adi, Alis_Tarihi, Sat_Tarih, Hesap_Sekli, Amortisman_Orani, Alis_Tutari, "
@@ -271,10 +285,11 @@ Result<BuiltReport> buildExitList(db::Database& company, const ExitListCriteria&
 }
 
 Result<BuiltReport> buildTransferList(db::Database& company, const TransferListCriteria& c,
-                                      const ListSettings& settings, Prompter& prompter) {
+                                      const ListSettings& settings, Prompter& prompter, PageSink* sink) {
   const bool in = c.listType == 1;
   const AssetListSettings& s = settings.base;
   ReportTable table(transferListColumns());
+  table.streamTo(sink);
   const Condition w = transferListCondition(c, s.traceValue);
   const std::string select = std::string("Bolum, SabitKiymet, Adi, Aciklama, ") +
                              (in ? "GelenTransferTarihi, GelenTransferKodu" : "Transfer_Tarih, Transfer_Kod") +
@@ -306,9 +321,12 @@ Result<BuiltReport> buildTransferList(db::Database& company, const TransferListC
                                : "ORDER BY Transfer_Tarih, Bolum, SabitKiymet";
   auto stopped = readReportRows(company, "FROM Kart " + w.whereClause(), select, order, w,
                                 kTransferListWaitText, prompter, onRow,
-                                [&](long long n) { table.reserve(static_cast<size_t>(n + n / 40 + 4)); });
+                                [&](long long n) {
+                                  if (!table.streamed()) table.reserve(static_cast<size_t>(n + n / 40 + 4));
+                                });
   if (!stopped) return stopped.status();
   table.append(table.newRow(RowKind::Separator));
+  table.endStream();
   BuiltReport built;
   built.stopped = *stopped;
   built.table = std::move(table);

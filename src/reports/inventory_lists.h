@@ -67,12 +67,15 @@ struct ListSettings {
 
 // A missing date gives its message (the screen puts the focus on the date); a failed query
 // "Sabit Kıymet dosyasından veri alınamıyor". A stop still closes the group and the report.
+// With a sink the rows go to it page by page (BuiltReport).
 Result<BuiltReport> buildInventoryList(db::Database& company, const InventoryCriteria& criteria,
-                                       const ListSettings& settings, Prompter& prompter);
+                                       const ListSettings& settings, Prompter& prompter,
+                                       PageSink* sink = nullptr);
 Result<BuiltReport> buildExitList(db::Database& company, const ExitListCriteria& criteria,
-                                  const ListSettings& settings, Prompter& prompter);
+                                  const ListSettings& settings, Prompter& prompter, PageSink* sink = nullptr);
 Result<BuiltReport> buildTransferList(db::Database& company, const TransferListCriteria& criteria,
-                                      const ListSettings& settings, Prompter& prompter);
+                                      const ListSettings& settings, Prompter& prompter,
+                                      PageSink* sink = nullptr);
 
 std::vector<ReportColumn> inventoryColumns();
 std::vector<ReportColumn> exitListColumns(int layout);

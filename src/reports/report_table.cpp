@@ -61,6 +61,18 @@ void ReportTable::append(ReportRow row) {
   row.cells.resize(columns_.size());
   roundAmounts(row);
   rows_.push_back(std::move(row));
+  if (sink_ && rows_.back().kind == RowKind::PageEnd) handOver(false);
+}
+
+void ReportTable::endStream() {
+  if (sink_) handOver(true);
+  sink_ = nullptr;
+}
+
+void ReportTable::handOver(bool last) {
+  sink_->page(*this, last);
+  handedOver_ += rows_.size();
+  rows_.clear();
 }
 
 long long ReportTable::pageStart(int page, int pageColumn) const {
@@ -119,11 +131,20 @@ std::string cellText(const Cell& cell, ColumnKind kind, bool kurus1) {
 }  // namespace
 
 void writeCsv(const ReportTable& table, std::ostream& out) {
+  writeCsvHeader(table, out);
+  writeCsvRows(table, out);
+}
+
+void writeCsvHeader(const ReportTable& table, std::ostream& out) {
   std::vector<std::string> fields;
   for (const ReportColumn& c : table.columns()) fields.push_back(c.name);
   fields.push_back("DIGER");
+  csv::Writer(out, /*excel=*/false).record(fields);
+}
+
+void writeCsvRows(const ReportTable& table, std::ostream& out) {
+  std::vector<std::string> fields;
   csv::Writer writer(out, /*excel=*/false);
-  writer.record(fields);
   for (const ReportRow& row : table.rows()) {
     fields.clear();
     for (size_t c = 0; c < row.cells.size(); ++c)
@@ -131,6 +152,12 @@ void writeCsv(const ReportTable& table, std::ostream& out) {
     fields.push_back(rowKindText(row.kind));
     writer.record(fields);
   }
+}
+
+void CsvSink::page(const ReportTable& rows, bool) {
+  if (!started_) writeCsvHeader(rows, out_);
+  started_ = true;
+  writeCsvRows(rows, out_);
 }
 
 }  // namespace orv::reports

@@ -50,6 +50,17 @@ struct ReportRow {
   Date date(int column) const;                 // zero date unless a date cell
 };
 
+class ReportTable;
+
+// Takes a report's rows page by page while the build appends them: each page up to and
+// including its page-end row, then the last rows. A streamed build keeps one page in memory.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // `rows` holds the page's rows only (row 0 is its first); `last` for the closing rows.
+  virtual void page(const ReportTable& rows, bool last) = 0;
+};
+
 // A report's amounts are on the company's sub-unit (kuruş with Kurus1, whole units without):
 // every row is rounded as it is appended, so a total summed in sub-units from the rows is the
 // sum of the amounts any print or export shows.
@@ -66,7 +77,9 @@ class ReportTable {
   int columnIndex(const std::string& name) const;   // -1 when absent (names without case)
 
   const std::vector<ReportRow>& rows() const { return rows_; }
-  size_t rowCount() const { return rows_.size(); }
+  size_t rowCount() const { return rows_.size(); }   // the rows held (a streamed page's only)
+  // Every row appended, also those already handed to a sink.
+  size_t appendedRows() const { return handedOver_ + rows_.size(); }
   const ReportRow& row(size_t i) const { return rows_[i]; }
 
   // A row of the table's width, every cell empty, to be filled and appended.
@@ -75,6 +88,12 @@ class ReportTable {
   void roundAmounts(ReportRow& row) const;
   void append(ReportRow row);   // rounds its amounts
   void reserve(size_t rows) { rows_.reserve(rows); }
+
+  // From now on each page-end row hands its page to `sink` (nothing: the table keeps every
+  // row); endStream() hands over the rows after the last page end.
+  void streamTo(PageSink* sink) { sink_ = sink; }
+  bool streamed() const { return sink_ != nullptr; }
+  void endStream();
 
   // Index of the first row after the page-end row of page n-1 (n >= 1); -1 when the report has
   // no such page. Page 1 starts at row 0.
@@ -85,6 +104,9 @@ class ReportTable {
   std::vector<ReportColumn> columns_;
   bool kurus1_ = true;
   std::vector<ReportRow> rows_;
+  PageSink* sink_ = nullptr;
+  size_t handedOver_ = 0;
+  void handOver(bool last);
 };
 
 // Running totals of a report's summed columns, kept in whole sub-units: a total is exactly
@@ -118,5 +140,18 @@ std::string plainNumberText(double value);
 // amounts with the company's decimals, other numbers in their plain form, both with ".",
 // dates yyyy-mm-dd.
 void writeCsv(const ReportTable& table, std::ostream& out);
+void writeCsvHeader(const ReportTable& table, std::ostream& out);
+void writeCsvRows(const ReportTable& table, std::ostream& out);
+
+// The CSV of a streamed build: the header, then each page's rows as they come.
+class CsvSink : public PageSink {
+ public:
+  explicit CsvSink(std::ostream& out) : out_(out) {}
+  void page(const ReportTable& rows, bool last) override;
+
+ private:
+  std::ostream& out_;
+  bool started_ = false;
+};
 
 }  // namespace orv::reports

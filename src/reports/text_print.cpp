@@ -67,6 +67,45 @@ Status printText(const std::vector<std::string>& lines, const std::string& inden
   return Status::ok();
 }
 
+TextPrintSink::TextPrintSink(const TextLayout& layout, int flags, std::string indent, bool codePage857,
+                             const TextTarget& target)
+    : layout_(layout), flags_(flags), indent_(std::move(indent)), job_(codePage857), target_(target) {}
+
+Status TextPrintSink::start() {
+  job_.setDocumentName(target_.documentName);
+  job_.setPrinterName(target_.printerName);
+  if (!target_.outputFile.empty()) job_.setOutputFile(target_.outputFile);
+  if (!job_.start()) status_ = Status::error(kPrintErrorText);
+  started_ = status_.isOk();
+  return status_;
+}
+
+void TextPrintSink::write(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (!status_) return;
+    if (!job_.writeLine(indent_ + line)) status_ = Status::error(kPrintErrorText);
+  }
+}
+
+void TextPrintSink::page(const ReportTable& rows, bool last) {
+  if (!started_ || !status_) return;
+  lines_.clear();
+  if (first_ && (flags_ & kTextHeader)) layout_.header(lines_, pageNo_);
+  first_ = false;
+  layout_.body(rows, lines_, pageNo_);
+  if (rows.rowCount() > 0) lastRow_ = rows.row(rows.rowCount() - 1);
+  if (last && (flags_ & kTextFinalEnd) && lastRow_) layout_.pageEnd(lines_, *lastRow_);
+  write(lines_);
+}
+
+Status TextPrintSink::finish() {
+  if (!started_) return Status::error(kPrintErrorText);
+  if (status_ && (!job_.formFeed() || !job_.end())) status_ = Status::error(kPrintErrorText);
+  if (!status_) job_.abort();
+  started_ = false;
+  return status_;
+}
+
 std::string printFileName(const std::string& chosen) { return withDefaultExtension(chosen, ".TXT"); }
 
 // The same as pad() with one blank as fill, counting the text's characters once: a long

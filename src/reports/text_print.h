@@ -3,9 +3,11 @@
 // raw print job.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/raw_print.h"
 #include "common/result.h"
 #include "reports/report_table.h"
 
@@ -53,6 +55,31 @@ struct TextTarget {
 // error, so a print is reported as done only when every step succeeded.
 Status printText(const std::vector<std::string>& lines, const std::string& indent,
                  bool codePage857, const TextTarget& target);
+
+// The text print of a streamed build: one raw job, written page by page as the build hands
+// the pages over; the same bytes as printText over textLines of the whole table.
+class TextPrintSink : public PageSink {
+ public:
+  TextPrintSink(const TextLayout& layout, int flags, std::string indent, bool codePage857,
+                const TextTarget& target);
+  Status start();    // opens the job: the print error when it cannot be opened
+  void page(const ReportTable& rows, bool last) override;
+  Status finish();   // the form feed and the end of the job; the first failure of any step
+
+ private:
+  void write(const std::vector<std::string>& lines);
+
+  const TextLayout& layout_;
+  int flags_;
+  std::string indent_;
+  RawPrintJob job_;
+  TextTarget target_;
+  Status status_;
+  int pageNo_ = 1;
+  bool started_ = false, first_ = true;
+  std::optional<ReportRow> lastRow_;   // for the final page end
+  std::vector<std::string> lines_;
+};
 
 // The print file of style 3: a chosen name whose file part has no "." gets ".TXT".
 std::string printFileName(const std::string& chosen);

@@ -95,7 +95,7 @@ class ExitsFixture : public ReportFixture {
   template <typename Build, typename Criteria>
   reports::BuiltReport run(Build build, const Criteria& criteria) {
     SilentPrompter quiet;
-    auto built = build(*session_.companyDb, criteria, reports::ListSettings::of(session_), quiet);
+    auto built = build(*session_.companyDb, criteria, reports::ListSettings::of(session_), quiet, nullptr);
     EXPECT_TRUE(built) << built.message();
     return built ? std::move(built).value() : reports::BuiltReport{};
   }
