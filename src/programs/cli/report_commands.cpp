@@ -3,13 +3,16 @@
 // .xlsx, .html, .xml (the exported table).
 #include <QString>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "programs/cli/command.h"
 #include "programs/cli/session_setup.h"
 #include "reports/asset_list.h"
 #include "reports/depreciation_list.h"
 #include "reports/criteria_text.h"
+#include "reports/inventory_lists.h"
 #include "reports/table_export.h"
 #include "reports/screens/report_painter.h"
 
@@ -23,22 +26,64 @@ const char* const kRunUsage =
     "transfers --company FİRMA [--type N] [--set ÖLÇÜT=DEĞER ...] [--department ALT:ÜST] [--code ALT:ÜST] "
     "[--special N=ALT:ÜST] [--custodian ZİMMET] --output DOSYA";
 
-Status writeOutput(const PreparedReport& report, const Session& session, const std::string& path) {
-  const std::string ext = fileExtension(path);
+// A report ready to run: its layouts, prepared over an empty table of its columns before any
+// row is read, and its build, which hands the rows to a sink page by page or keeps them all.
+struct ReportRun {
+  PreparedReport prepared;
+  std::function<Result<BuiltReport>(PageSink*)> build;
+};
+
+bool streamed(const std::string& ext) { return ext == "csv" || ext == "txt" || ext == "pdf"; }
+
+// The csv, txt and pdf outputs are written page by page while the build reads the rows, into a
+// file beside the target that replaces it only when complete: a failed run leaves the target
+// as it was. Returns the number of report rows.
+Result<size_t> writeStreamed(const ReportRun& run, const Session& session, const std::string& ext,
+                             const std::string& path) {
+  const std::string part = path + ".part";
+  const auto failed = [&](const Status& s) {
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    return Result<size_t>(s);
+  };
+  Result<BuiltReport> built = Status::error("");
   if (ext == "csv") {
-    std::ofstream out(path, std::ios::binary);
-    writeCsv(*report.table, out);
-    out.flush();
-    return out ? Status::ok() : Status::error("Dosyaya yazılamadı: " + path);
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) return failed(Status::error("Dosyaya yazılamadı: " + path));
+    CsvSink sink(out);
+    built = run.build(&sink);
+    if (built) out.flush();
+    if (built && !out) return failed(Status::error("Dosyaya yazılamadı: " + path));
+  } else if (ext == "txt") {
+    const PreparedReport& r = run.prepared;
+    TextPrintSink sink(*r.text, r.textFlags, r.indent, session.values.turkishLetters == 1,
+                       TextTarget{{}, part, r.reportTitle + " DÖKÜMÜ"});
+    if (Status s = sink.start(); !s) return failed(s);
+    built = run.build(&sink);
+    if (Status s = sink.finish(); built && !s) return failed(s);
+  } else {
+    auto sink = ReportPdfSink::open(run.prepared, printGraphicSettings(session.values), QString::fromStdString(part));
+    if (!sink) return failed(sink.status());
+    built = run.build(sink->get());
+    if (Status s = (*sink)->finish(); built && !s) return failed(s);
   }
-  if (ext == "txt") {
-    const TextTarget target{{}, path, report.reportTitle + " DÖKÜMÜ"};
-    return printText(textLines(report), report.indent, session.values.turkishLetters == 1, target);
-  }
-  if (ext == "pdf")
-    return writeReportPdf(report, printGraphicSettings(session.values), QString::fromStdString(path));
-  if (const auto format = exportFormatOf(path)) return exportTable(*report.table, *format, path);
-  return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
+  if (!built) return failed(built.status());
+  std::error_code error;
+  std::filesystem::rename(part, path, error);
+  if (error) return failed(Status::error("Dosyaya yazılamadı: " + path));
+  return built->table.appendedRows();
+}
+
+Result<size_t> writeOutput(const ReportRun& run, const Session& session, const std::string& path) {
+  const std::string ext = fileExtension(path);
+  if (streamed(ext)) return writeStreamed(run, session, ext, path);
+  const auto format = exportFormatOf(path);
+  if (!format) return Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " + path);
+  auto built = run.build(nullptr);
+  if (!built) return built.status();
+  const size_t rows = built->table.rowCount();
+  if (Status s = exportTable(built->table, *format, path); !s) return s;
+  return rows;
 }
 
 // The card-selection ranges the other commands take as options, here shorthands of --set.
@@ -74,63 +119,79 @@ int maxType(const ReportInfo& info) {
   return dots == std::string::npos ? 0 : std::stoi(info.types.substr(dots + 2));
 }
 
-std::shared_ptr<const ReportTable> share(BuiltReport built) {
-  return std::make_shared<const ReportTable>(std::move(built.table));
+// An empty table of a report's columns, for the layouts prepared before the build.
+std::shared_ptr<const ReportTable> columnsOnly(std::vector<ReportColumn> columns) {
+  return std::make_shared<const ReportTable>(std::move(columns));
 }
 
-Result<PreparedReport> depreciationReport(const ParsedArgs& args, const Session& session, DepreciationList list,
-                                          int type) {
+Result<ReportRun> depreciationReport(const ParsedArgs& args, const Session& session, DepreciationList list,
+                                     int type) {
   DepreciationListCriteria criteria;
   criteria.grouping = type;
   if (Status s = readCriteria(args, session, criteria, setDepreciationListCriterion); !s) return s;
-  SilentPrompter quiet;
-  auto built = buildDepreciationList(*session.companyDb, list, criteria, DepreciationListSettings::of(session), quiet);
-  if (!built) return built.status();
   const DepreciationHeading heading{criteria.date, revaluationRateAt(session.parameterDb.get(), criteria.date),
                                     criteria.summary && list != DepreciationList::ByCost};
-  return prepareDepreciationList(list, share(std::move(built).value()), layoutContext(session), heading);
+  ReportRun run;
+  run.prepared = prepareDepreciationList(list, columnsOnly(depreciationListColumns(list)), layoutContext(session),
+                                         heading);
+  run.build = [&session, list, criteria](PageSink* sink) {
+    SilentPrompter quiet;
+    return buildDepreciationList(*session.companyDb, list, criteria, DepreciationListSettings::of(session), quiet,
+                                 sink);
+  };
+  return run;
 }
 
-// Builds the named report with the criteria of the command line and prepares its layouts.
-Result<PreparedReport> buildNamed(const std::string& name, int type, const ParsedArgs& args,
-                                  const Session& session) {
+// Reads the named report's criteria from the command line and prepares its layouts; the rows
+// are read when the run's build is called.
+Result<ReportRun> prepareNamed(const std::string& name, int type, const ParsedArgs& args,
+                               const Session& session) {
   static const std::pair<const char*, DepreciationList> depreciationLists[] = {
       {"depreciation-revalued", DepreciationList::Revalued},
       {"depreciation-plain", DepreciationList::Plain},
       {"depreciation-by-cost", DepreciationList::ByCost}};
   for (const auto& [listName, list] : depreciationLists)
     if (name == listName) return depreciationReport(args, session, list, type);
-  SilentPrompter quiet;
   const LayoutContext context = layoutContext(session);
+  db::Database& company = *session.companyDb;
+  ReportRun run;
   if (name == "inventory") {
     InventoryCriteria c;
     if (Status s = readCriteria(args, session, c, setInventoryCriterion); !s) return s;
-    auto built = buildInventoryList(*session.companyDb, c, ListSettings::of(session), quiet);
-    if (!built) return built.status();
-    return prepareInventoryList(c.depreciationDate, share(std::move(built).value()), context);
-  }
-  if (name == "exits") {
+    run.prepared = prepareInventoryList(c.depreciationDate, columnsOnly(inventoryColumns()), context);
+    run.build = [&company, &session, c](PageSink* sink) {
+      SilentPrompter quiet;
+      return buildInventoryList(company, c, ListSettings::of(session), quiet, sink);
+    };
+  } else if (name == "exits") {
     ExitListCriteria c;
     c.layout = type;
     if (Status s = readCriteria(args, session, c, setExitListCriterion); !s) return s;
-    auto built = buildExitList(*session.companyDb, c, ListSettings::of(session), quiet);
-    if (!built) return built.status();
-    return prepareExitList(type, share(std::move(built).value()), context);
-  }
-  if (name == "transfers") {
+    run.prepared = prepareExitList(type, columnsOnly(exitListColumns(type)), context);
+    run.build = [&company, &session, c](PageSink* sink) {
+      SilentPrompter quiet;
+      return buildExitList(company, c, ListSettings::of(session), quiet, sink);
+    };
+  } else if (name == "transfers") {
     TransferListCriteria c;
     c.listType = type;
     if (Status s = readCriteria(args, session, c, setTransferListCriterion); !s) return s;
-    auto built = buildTransferList(*session.companyDb, c, ListSettings::of(session), quiet);
-    if (!built) return built.status();
-    return prepareTransferList(type, share(std::move(built).value()), context);
+    run.prepared = prepareTransferList(type, columnsOnly(transferListColumns()), context);
+    run.build = [&company, &session, c](PageSink* sink) {
+      SilentPrompter quiet;
+      return buildTransferList(company, c, ListSettings::of(session), quiet, sink);
+    };
+  } else {
+    AssetListCriteria c;
+    c.listType = type;
+    if (Status s = readCriteria(args, session, c, setAssetListCriterion); !s) return s;
+    run.prepared = prepareAssetList(type, columnsOnly(assetListColumns(type)), context);
+    run.build = [&company, &session, c](PageSink* sink) {
+      SilentPrompter quiet;
+      return buildAssetList(company, c, AssetListSettings::of(session), quiet, sink);
+    };
   }
-  AssetListCriteria c;
-  c.listType = type;
-  if (Status s = readCriteria(args, session, c, setAssetListCriterion); !s) return s;
-  auto built = buildAssetList(*session.companyDb, c, AssetListSettings::of(session), quiet);
-  if (!built) return built.status();
-  return prepareAssetList(type, share(std::move(built).value()), context);
+  return run;
 }
 
 int runReport(Context& ctx) {
@@ -152,13 +213,17 @@ int runReport(Context& ctx) {
                                               " arasında olmalıdır: " + text));
     type = text[0] - '0';
   }
+  const std::string output = args->option("output");
+  if (!streamed(fileExtension(output)) && !exportFormatOf(output))
+    return reportFailure(ctx, Status::error("Dosya uzantısı .csv, .txt, .pdf, .xlsx, .html veya .xml olmalıdır: " +
+                                            output));
   auto session = openCompanySession(ctx, args->option("company"), /*needLogin=*/false);
   if (!session) return reportFailure(ctx, session.status());
-  auto report = buildNamed(name, type, *args, *session);
-  if (!report) return reportFailure(ctx, report.status());
-  const std::string output = args->option("output");
-  if (Status s = writeOutput(*report, *session, output); !s) return reportFailure(ctx, s);
-  ctx.out << output << ": " << report->table->rowCount() << " satır.\n";
+  auto run = prepareNamed(name, type, *args, *session);
+  if (!run) return reportFailure(ctx, run.status());
+  const auto rows = writeOutput(*run, *session, output);
+  if (!rows) return reportFailure(ctx, rows.status());
+  ctx.out << output << ": " << *rows << " satır.\n";
   return 0;
 }
 
