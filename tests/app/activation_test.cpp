@@ -10,19 +10,11 @@
 #include "data/parameters.h"
 #include "data/rows.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 using namespace orv;
 
-namespace {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-};
-
-}  // namespace
+using test::RecordingPrompter;
 
 TEST(Activation, SetsCompanyFormatsFoldersAndParameters) {
   test::TempDataRoot root;

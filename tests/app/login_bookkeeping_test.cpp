@@ -9,6 +9,7 @@
 #include "app/data_check.h"
 #include "app/shell_texts.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
@@ -16,19 +17,6 @@ using namespace orv::app;
 
 namespace {
 
-class Recorder : public Prompter {
- public:
-  std::vector<std::string> said;
-  std::vector<Answer> answers;  // consumed in order; Yes when empty
-  void message(MessageKind, const std::string& t) override { said.push_back(t); }
-  Answer confirm(MessageKind, const std::string& t, bool) override {
-    said.push_back("? " + t);
-    if (answers.empty()) return Answer::Yes;
-    Answer a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-};
 
 struct Row { std::string user, time; };
 
@@ -121,26 +109,26 @@ class DataCheckTest : public LoginBookkeepingTest {
   }
   std::string tool, ranProgram;
   std::vector<std::string> ranArgs;
-  Recorder prompter;
+  test::RecordingPrompter prompter;
 };
 
 TEST_F(DataCheckTest, RunsTheToolWithTheRepairCommandLine) {
   EXPECT_EQ(check(0), CheckEnd::Continue);
   EXPECT_EQ(ranProgram, tool);
   EXPECT_EQ(ranArgs, (std::vector<std::string>{"-Q+", "-R1", "/A" + data.companyFolder("ABC")}));
-  EXPECT_EQ(prompter.said,
+  EXPECT_EQ(prompter.transcript,
             (std::vector<std::string>{"? Genel Demirbas Programı Verilerini Kontrol Etmek İstiyormusunuz?"}));
 }
 
 TEST_F(DataCheckTest, FilesInUseAreReported) {
   EXPECT_EQ(check(-2), CheckEnd::Continue);
-  EXPECT_EQ(prompter.said.back(), "Dosyalar Kullanımda Kontrol İşlemi Yapılmadı!");
+  EXPECT_EQ(prompter.transcript.back(), "Dosyalar Kullanımda Kontrol İşlemi Yapılmadı!");
 }
 
 TEST_F(DataCheckTest, ErrorsFoundAndNoEndTheProgramWithoutLoginRow) {
   prompter.answers = {Answer::Yes, Answer::No};
   EXPECT_EQ(check(-1), CheckEnd::EndProgram);
-  EXPECT_EQ(prompter.said.back(), "? İşlemlerde Hata Bulundu! Devam Etmek İstiyormusunuz?");
+  EXPECT_EQ(prompter.transcript.back(), "? İşlemlerde Hata Bulundu! Devam Etmek İstiyormusunuz?");
   EXPECT_TRUE(rows().empty());
 }
 
@@ -149,20 +137,20 @@ TEST_F(DataCheckTest, OtherWorkstationFirstReportsActiveUsersAndNoStops) {
   prompter.answers = {Answer::No};
   EXPECT_EQ(check(0), CheckEnd::Continue);
   EXPECT_TRUE(ranProgram.empty());
-  ASSERT_EQ(prompter.said.size(), 2u);
-  EXPECT_EQ(prompter.said[0].rfind("Programda Aktif Kullanıcılar Bulunmakta!\r\rİşleme Devam Etmek İçin", 0), 0u);
+  ASSERT_EQ(prompter.transcript.size(), 2u);
+  EXPECT_EQ(prompter.transcript[0].rfind("Programda Aktif Kullanıcılar Bulunmakta!\r\rİşleme Devam Etmek İçin", 0), 0u);
 }
 
 TEST_F(DataCheckTest, MissingToolAsksNothing) {
   fs::remove(tool);
   EXPECT_EQ(check(0), CheckEnd::Continue);
-  EXPECT_TRUE(prompter.said.empty());
+  EXPECT_TRUE(prompter.transcript.empty());
 }
 
 TEST_F(DataCheckTest, CompanyOnAServerIsNotCheckedAndTheUserIsToldWhy) {
   EXPECT_EQ(check(-1, "postgresql://db.ofis/orv/ABC"), CheckEnd::Continue);
   EXPECT_TRUE(ranProgram.empty());
-  EXPECT_EQ(prompter.said, (std::vector<std::string>{
+  EXPECT_EQ(prompter.transcript, (std::vector<std::string>{
                                "Veriler veritabanı sunucusunda: postgresql://db.ofis/orv/ABC. Sunucu verisini "
                                "kendisi denetler ve yarım kalan işlemleri geri alır; dosya denetimi gerekmez, "
                                "yapılmadı."}));

@@ -10,29 +10,9 @@
 #include "data/kart_repository.h"
 #include "data/locks.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 namespace orv::test {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answers.empty() ? answer : takeAnswer();
-  }
-  std::string last() const { return messages.empty() ? "" : messages.back().second; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-  std::vector<std::string> questions;
-  std::vector<Answer> answers;  // given in order before `answer`
-  Answer answer = Answer::Yes;
-
- private:
-  Answer takeAnswer() {
-    Answer a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-};
 
 inline db::KartRow makeCard(const std::string& bolum, const std::string& kod, const std::string& adi) {
   db::KartRow k;

@@ -13,12 +13,6 @@ using namespace orv::assets;
 
 namespace {
 
-class NoPrompts : public Prompter {
- public:
-  void message(MessageKind, const std::string&) override {}
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-};
-
 class CardImport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,7 +40,7 @@ class CardImport : public ::testing::Test {
 
   test::TempDataRoot root_;
   Session session_;
-  NoPrompts prompter_;
+  SilentPrompter prompter_;
   std::unique_ptr<locks::RecordLocks> locks_;
 };
 

@@ -8,24 +8,14 @@
 #include "data/schema_upgrade.h"
 #include "depreciation/ledger_store.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 using namespace orv;
 using namespace orv::assets;
 
 namespace {
 
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answer;
-  }
-  std::string last() const { return messages.empty() ? "" : messages.back().second; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-  std::vector<std::string> questions;
-  Answer answer = Answer::Yes;
-};
+using test::RecordingPrompter;
 
 db::KartRow makeCard(const std::string& bolum, const std::string& kod, const std::string& adi) {
   db::KartRow k;

@@ -6,17 +6,14 @@
 
 #include <deque>
 
+#include "fixtures/recording_prompter.h"
+
 using namespace orv;
 using namespace orv::calculator;
 
 namespace {
 
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-};
+using test::RecordingPrompter;
 
 FunctionValues sample() {
   FunctionValues v;

@@ -13,6 +13,7 @@
 #include "data/parameters.h"
 #include "fixtures/data_root.h"
 #include "fixtures/process.h"
+#include "fixtures/recording_prompter.h"
 #include "fixtures/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -21,17 +22,7 @@ using namespace orv::companies;
 
 namespace {
 
-class RecordingPrompter : public Prompter {
- public:
-  std::vector<std::string> messages;
-  Answer answer = Answer::Yes;
-  int questions = 0;
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string&, bool) override {
-    ++questions;
-    return answer;
-  }
-};
+using test::RecordingPrompter;
 
 // A data root made by init; the trash in a folder of its own.
 class CompaniesTest : public ::testing::Test {
@@ -71,7 +62,7 @@ TEST_F(CompaniesTest, CreatingMakesTheFolderBesideTheRootWithTemplateAndParamete
   auto r = create("Abc");
   ASSERT_TRUE(r) << r.message();
   EXPECT_EQ(*r, SaveOutcome::Created);
-  EXPECT_EQ(prompter.messages.back(), "Firma bilgileri oluşturuldu.");
+  EXPECT_EQ(prompter.last(), "Firma bilgileri oluşturuldu.");
   EXPECT_EQ(fs::path(folderOf("Abc")), fs::path(data.parent()) / "Abc");
   auto db = db::Database::open(folderOf("Abc"), db::Database::Mode::MustExist);
   ASSERT_TRUE(db);
@@ -98,7 +89,7 @@ TEST_F(CompaniesTest, SavingAgainReportsSavedAndKeepsOneRow) {
   auto r = saveCompany(c, row, "Abc", prompter);
   ASSERT_TRUE(r) << r.message();
   EXPECT_EQ(*r, SaveOutcome::Saved);
-  EXPECT_EQ(prompter.messages.back(), "Firma bilgileri saklandı...");
+  EXPECT_EQ(prompter.last(), "Firma bilgileri saklandı...");
   EXPECT_EQ(listCompanies(*rootDb)->size(), 1u);
 }
 
@@ -144,7 +135,7 @@ TEST_F(CompaniesTest, RenameMovesTheFolderThenUpdatesTheRow) {
   EXPECT_TRUE(fs::exists(fs::path(folderOf("Xyz")) / "tables.db"));
   EXPECT_TRUE(findCompany(*rootDb, "Xyz")->has_value());
   EXPECT_FALSE(findCompany(*rootDb, "Abc")->has_value());
-  EXPECT_NE(prompter.messages[prompter.messages.size() - 2].find("dizinine taşınmıştır."),
+  EXPECT_NE(prompter.messages[prompter.messages.size() - 2].second.find("dizinine taşınmıştır."),
             std::string::npos);
 }
 
@@ -185,7 +176,7 @@ TEST_F(CompaniesTest, ActiveCompanyIsNeitherRenamedNorDeleted) {
   auto d = deleteCompany(c, "Abc", prompter);
   ASSERT_FALSE(d);
   EXPECT_EQ(d.message(), "Aktif Olarak Çalıştığınız Firmayı Silemezsiniz!");
-  EXPECT_EQ(prompter.questions, 0);
+  EXPECT_TRUE(prompter.questions.empty());
   EXPECT_TRUE(fs::exists(folderOf("Abc")));
 }
 
@@ -344,10 +335,10 @@ TEST_F(CompaniesTest, CreateKilledBeforeItsRowLeavesAFolderThatTheNextCreateAdop
   RecordingPrompter atStart;
   checkCompanyFolders(*rootDb, root, atStart);
   ASSERT_EQ(atStart.messages.size(), 1u);
-  EXPECT_NE(atStart.messages[0].find(folderOf("Abc")), std::string::npos);
+  EXPECT_NE(atStart.messages[0].second.find(folderOf("Abc")), std::string::npos);
   auto r = create("Abc");
   ASSERT_TRUE(r) << r.message();
-  EXPECT_NE(prompter.messages.front().find("firmaya bağlandı: " + folderOf("Abc")), std::string::npos);
+  EXPECT_NE(prompter.messages.front().second.find("firmaya bağlandı: " + folderOf("Abc")), std::string::npos);
   EXPECT_TRUE(findCompany(*rootDb, "Abc")->has_value());
   EXPECT_TRUE(orphanFolders(*rootDb, root)->empty());
 }
@@ -373,7 +364,7 @@ TEST_F(CompaniesTest, RenameKilledBetweenFolderAndRowIsUndoneAtTheNextStart) {
   RecordingPrompter atStart;
   checkCompanyFolders(*rootDb, root, atStart);
   ASSERT_EQ(atStart.messages.size(), 1u);
-  EXPECT_NE(atStart.messages[0].find("geri alındı (Abc → Xyz)"), std::string::npos);
+  EXPECT_NE(atStart.messages[0].second.find("geri alındı (Abc → Xyz)"), std::string::npos);
   EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Abc")));
   EXPECT_FALSE(fs::exists(folderOf("Xyz")));
   auto s = data.session("Abc");
@@ -404,7 +395,7 @@ TEST_F(CompaniesTest, RenameWhoseRowWasChangedIsCompletedAtTheNextStart) {
   RecordingPrompter atStart;
   finishInterruptedRenames(*rootDb, root, atStart);
   ASSERT_EQ(atStart.messages.size(), 1u);
-  EXPECT_NE(atStart.messages[0].find("tamamlandı (Abc → Xyz)"), std::string::npos);
+  EXPECT_NE(atStart.messages[0].second.find("tamamlandı (Abc → Xyz)"), std::string::npos);
   EXPECT_TRUE(isCompleteCompanyFolder(folderOf("Xyz")));
   EXPECT_FALSE(fs::exists(fs::path(root) / marker));
 }

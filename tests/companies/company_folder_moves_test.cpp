@@ -14,6 +14,7 @@
 #include "depreciation/currency_conversion.h"
 #include "fixtures/data_root.h"
 #include "fixtures/engine_folder.h"
+#include "fixtures/recording_prompter.h"
 #include "fixtures/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -21,13 +22,6 @@ using namespace orv;
 using namespace orv::companies;
 
 namespace {
-
-class Recorder : public Prompter {
- public:
-  std::vector<std::string> messages;
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-};
 
 // Companies Abc and Def on an SQLite root; on PostgreSQL the same root migrated to the server.
 class CompanyMoves : public ::testing::TestWithParam<db::Engine> {
@@ -95,7 +89,7 @@ class CompanyMoves : public ::testing::TestWithParam<db::Engine> {
   test::TempDir xdg;
   std::string root;
   std::unique_ptr<db::Database> rootDb;
-  Recorder prompter;
+  test::RecordingPrompter prompter;
 };
 
 TEST_P(CompanyMoves, RenameMovesTheFolderAndTheRowTogether) {
@@ -106,8 +100,8 @@ TEST_P(CompanyMoves, RenameMovesTheFolderAndTheRowTogether) {
   EXPECT_TRUE(registered("Xyz"));
   EXPECT_FALSE(registered("Abc"));
   ASSERT_EQ(prompter.messages.size(), 2u);
-  EXPECT_NE(prompter.messages[0].find("dizinine taşınmıştır."), std::string::npos);
-  EXPECT_EQ(prompter.messages[1], "Firma bilgileri saklandı...");
+  EXPECT_NE(prompter.messages[0].second.find("dizinine taşınmıştır."), std::string::npos);
+  EXPECT_EQ(prompter.messages[1].second, "Firma bilgileri saklandı...");
 }
 
 TEST_P(CompanyMoves, SavingACardAgainKeepsItsFolderWithItsRows) {
@@ -275,7 +269,7 @@ TEST_P(CompanyMoves, OrphansAreFoldersWithCompanyTablesButNoRow) {
   EXPECT_FALSE(orphans->front().complete);  // the parameter tables are missing
   checkCompanyFolders(*rootDb, root, prompter);
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0], orphanText(orphans->front()));
+  EXPECT_EQ(prompter.messages[0].second, orphanText(orphans->front()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CompanyMoves, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),

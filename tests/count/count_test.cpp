@@ -8,6 +8,7 @@
 
 #include "data/kart_repository.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 using namespace orv;
 using namespace orv::count;
@@ -16,19 +17,7 @@ namespace {
 
 Date ymd(int y, int m, int d) { return Date::fromYMD(y, m, d); }
 
-class RecordingPrompter : public Prompter {
- public:
-  explicit RecordingPrompter(Answer answer = Answer::Yes) : answer_(answer) {}
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answer_;
-  }
-  std::vector<std::string> messages, questions;
-
- private:
-  Answer answer_;
-};
+using test::RecordingPrompter;
 
 class Count : public ::testing::Test {
  protected:
@@ -97,7 +86,7 @@ TEST_F(Count, ADuplicateDateIsRefusedWithTheWarning) {
   RecordingPrompter p;
   EXPECT_FALSE(yeniSayim(session_, ymd(2005, 6, 30), "ikinci", p));
   ASSERT_EQ(p.messages.size(), 1u);
-  EXPECT_EQ(p.messages[0], kTarihVar);
+  EXPECT_EQ(p.messages[0].second, kTarihVar);
   EXPECT_EQ(sayimlar(session_)->size(), 1u);
 }
 
@@ -303,7 +292,8 @@ TEST_P(CountRights, EachOperationNeedsItsRightAndChangesNothingWithout) {
   const int rights[] = {kHakYeniSayim, kHakTarihDuzelt, kHakKaydet, kHakYeniSayim, kHakSayimSil};
   for (size_t i = 0; i < std::size(rights); ++i)
     EXPECT_EQ(refused[i], rights[i] == GetParam().missing) << "operation " << i;
-  EXPECT_NE(std::find(p.messages.begin(), p.messages.end(), kYetkiYok), p.messages.end());
+  const auto texts = p.texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), kYetkiYok), texts.end());
   if (GetParam().missing == kHakSayimSil) {
     EXPECT_EQ(storedRowIds(empty).size(), 1u);  // the fresh list was saved into it
   }

@@ -7,19 +7,12 @@
 #include <fstream>
 
 #include "data/ini_file.h"
+#include "fixtures/recording_prompter.h"
 #include "fixtures/temp_dir.h"
 
 using namespace orv;
 
-namespace {
-
-struct Recorder : Prompter {
-  void message(MessageKind kind, const std::string& text) override { said.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> said;
-};
-
-}  // namespace
+using test::RecordingPrompter;
 
 TEST(IniFile, KeepsCommentsAndFindsKeysWithoutRegardToCase) {
   const IniFile ini = IniFile::parse("; yorum\r\n[Main]\r\nNormalMenu = 1\r\n\r\n[Other]\nx=a=b\n");
@@ -43,17 +36,17 @@ TEST(IniFile, SaveCreatesTheFolderAndLoadReadsItBack) {
 TEST(AliasStore, EnsureCreatesAMissingAliasWithBothMessagesOnce) {
   test::TempDir dir;
   AliasStore store(dir.str() + "/cfg/aliases.ini");
-  Recorder p;
+  RecordingPrompter p;
   auto path = store.ensure(kRootAlias, "/x/DATA", "ORVAN-Demirbas Root", p);
   ASSERT_TRUE(path.isOk());
   EXPECT_EQ(path.value(), "/x/DATA");
-  ASSERT_EQ(p.said.size(), 2u);
-  EXPECT_EQ(p.said[0], std::make_pair(MessageKind::Warning,
-                                      std::string("ORVAN-Demirbas Root Alias parametrelerine ulaşılamıyor !...")));
-  EXPECT_EQ(p.said[1], std::make_pair(MessageKind::Information, std::string("Yeni ALIAS üretildi: ORVAN-Demirbas Root")));
-  Recorder again;
+  ASSERT_EQ(p.messages.size(), 2u);
+  EXPECT_EQ(p.messages[0], std::make_pair(MessageKind::Warning,
+                                          std::string("ORVAN-Demirbas Root Alias parametrelerine ulaşılamıyor !...")));
+  EXPECT_EQ(p.messages[1], std::make_pair(MessageKind::Information, std::string("Yeni ALIAS üretildi: ORVAN-Demirbas Root")));
+  RecordingPrompter again;
   EXPECT_EQ(store.ensure(kRootAlias, "/other", "ORVAN-Demirbas Root", again).value(), "/x/DATA");
-  EXPECT_TRUE(again.said.empty());
+  EXPECT_TRUE(again.messages.empty());
 }
 
 TEST(AliasStore, RepointingSurvivesANewStoreAndKeepsOtherAliases) {
@@ -74,7 +67,7 @@ TEST(AliasStore, AnUnwritableStoreIsReported) {
   test::TempDir dir;
   std::ofstream(dir.str() + "/file") << "x";
   AliasStore store(dir.str() + "/file/aliases.ini");  // its folder is a file
-  Recorder p;
+  RecordingPrompter p;
   EXPECT_FALSE(store.ensure(kRootAlias, "/x", "T", p).isOk());
 }
 

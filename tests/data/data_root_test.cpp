@@ -8,6 +8,7 @@
 #include "data/catalogue.h"
 #include "data/parameters.h"
 #include "data/rows.h"
+#include "fixtures/recording_prompter.h"
 #include "fixtures/temp_dir.h"
 
 using namespace orv;
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Recorder : Prompter {
-  void message(MessageKind kind, const std::string& text) override { said.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> said;
-};
+using test::RecordingPrompter;
 
 const std::string kHome = "/opt/ORVAN.WIN";
 
@@ -54,14 +51,14 @@ class DataRootTest : public ::testing::Test {
  protected:
   std::string root() const { return dir.str() + "/DATA"; }
   test::TempDir dir;
-  Recorder prompter;
+  RecordingPrompter prompter;
 };
 
 }  // namespace
 
 TEST_F(DataRootTest, FreshRootHasEveryTableAndFieldInOrder) {
   ASSERT_TRUE(initDataRoot(root(), prompter, kHome).isOk());
-  EXPECT_EQ(prompter.said.back().second, "Veri kökü oluşturuldu: " + root());
+  EXPECT_EQ(prompter.messages.back().second, "Veri kökü oluşturuldu: " + root());
   expectLayouts(*open(root()), FolderKind::Root);
   expectLayouts(*open(templateFolder(root())), FolderKind::Company);
   EXPECT_FALSE(open(templateFolder(root()))->hasTable("paramalt"));  // a new company's come from PARAMETRE
@@ -127,10 +124,10 @@ TEST_F(DataRootTest, SharedParametersHoldGroupsDefaultsAndCodeHeaders) {
 TEST_F(DataRootTest, AnExistingRootIsLeftAsItIs) {
   ASSERT_TRUE(initDataRoot(root(), prompter, kHome).isOk());
   ASSERT_TRUE(storeParameter(*open(sharedParameterFolder(root())), "Genel KDV Oranı", "20").isOk());
-  Recorder again;
+  RecordingPrompter again;
   ASSERT_TRUE(initDataRoot(root() + "/", again, kHome).isOk());
-  ASSERT_EQ(again.said.size(), 1u);
-  EXPECT_EQ(again.said[0].second, "Bu klasörde zaten bir veri kökü var: " + root() + ". Hiçbir şey değiştirilmedi.");
+  ASSERT_EQ(again.messages.size(), 1u);
+  EXPECT_EQ(again.messages[0].second, "Bu klasörde zaten bir veri kökü var: " + root() + ". Hiçbir şey değiştirilmedi.");
   EXPECT_EQ(readParameter(*open(sharedParameterFolder(root())), "Genel KDV Oranı", ""), "20");
 }
 
@@ -148,7 +145,7 @@ TEST_F(DataRootTest, BadPlacesAreRefusedAndNothingIsWritten) {
   size_t entries = 0;
   for (const auto& e : fs::recursive_directory_iterator(dir.path())) (void)e, ++entries;
   EXPECT_EQ(entries, 3u);  // dosya, DATA, DATA/notlar.txt
-  EXPECT_TRUE(prompter.said.empty());
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(DataRootTest, AFailingWriteLeavesNoHalfRootBehind) {

@@ -1,6 +1,5 @@
-// Helpers of the record-lock tests: a clock that moves only when told, a prompter that
-// records its questions, a fake lock server with a canned reply, and the child role that
-// contends for slot 1 from another process.
+// Helpers of the record-lock tests: a clock that moves only when told, a fake lock server
+// with a canned reply, and the child role that contends for slot 1 from another process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/prompter.h"
 #include "data/lock_socket.h"
 #include "data/locks.h"
+#include "fixtures/recording_prompter.h"
 
 namespace orv::test {
 
@@ -37,20 +36,6 @@ class FakeLockClock : public locks::LockClock {
   std::chrono::milliseconds elapsed_{0};
 };
 
-class RecordingPrompter : public Prompter {
- public:
-  explicit RecordingPrompter(Answer answer = Answer::Yes) : answer_(answer) {}
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answer_;
-  }
-  std::vector<std::string> messages;
-  std::vector<std::string> questions;
-
- private:
-  Answer answer_;
-};
 
 // Accepts connections on 127.0.0.1, reads request lines and answers each with REPLY (sent as
 // is); with closeAfterReply the connection is closed after the reply.

@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "data/data_root.h"
 #include "data/rows.h"
+#include "fixtures/recording_prompter.h"
 #include "fixtures/temp_dir.h"
 
 using namespace orv;
@@ -12,11 +13,7 @@ using namespace orv::db;
 
 namespace {
 
-struct Recorder : Prompter {
-  void message(MessageKind kind, const std::string& text) override { said.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> said;
-};
+using test::RecordingPrompter;
 
 const std::string kHome = "/opt/ORVAN.WIN";
 
@@ -43,7 +40,7 @@ class ParametersTest : public ::testing::Test {
   std::string user = "ali";
   SistemDegerleri values;
   PrinterDefinition printer;
-  Recorder prompter;
+  RecordingPrompter prompter;
 };
 
 }  // namespace
@@ -74,7 +71,7 @@ TEST_F(ParametersTest, EmptyStoreLoadsTheDefaultsAndEnsuresEveryParameter) {
   values.companyFolder = "/d/ACME";
   values.rootFolder = "/d/DATA";
   ASSERT_TRUE(load().isOk());
-  EXPECT_TRUE(prompter.said.empty());
+  EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(values.dateSeparator, '\\');  // no "Tarih Ayıracı" row: a backslash
   EXPECT_EQ(values.thousandSeparator, ',');
   EXPECT_EQ(values.programPath, kHome + "/Demirbas");
@@ -118,10 +115,10 @@ TEST_F(ParametersTest, ANonNumericVatRateOrTraceValueIsReportedAndTheLoadGoesOn)
   EXPECT_DOUBLE_EQ(values.generalVatRate, 18);
   EXPECT_DOUBLE_EQ(values.traceValue, 1);
   EXPECT_EQ(values.subUnitName, "Krş");  // read after the failing rows
-  ASSERT_EQ(prompter.said.size(), 2u);
-  EXPECT_EQ(prompter.said[0].second,
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(prompter.messages[0].second,
             "\"Genel KDV Oranı\" parametresinin değeri (on sekiz) sayı değil; varsayılan değer 18 kullanılıyor.");
-  EXPECT_NE(prompter.said[1].second.find("\"Amortisman Hesabında Kullanılacak İz Değeri\""), std::string::npos);
+  EXPECT_NE(prompter.messages[1].second.find("\"Amortisman Hesabında Kullanılacak İz Değeri\""), std::string::npos);
 }
 
 TEST_F(ParametersTest, AFailingWriteDuringTheLoadLeavesValuesAndStoreUnchanged) {

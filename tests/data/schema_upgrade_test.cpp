@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/catalogue.h"
+#include "fixtures/recording_prompter.h"
 #include "fixtures/temp_dir.h"
 
 using namespace orv;
@@ -10,11 +11,7 @@ using namespace orv::db;
 
 namespace {
 
-struct Recorder : Prompter {
-  void message(MessageKind kind, const std::string& text) override { said.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> said;
-};
+using test::RecordingPrompter;
 
 std::unique_ptr<Database> open(const test::TempDir& d) { return std::move(Database::open(d.str())).value(); }
 
@@ -31,10 +28,10 @@ TEST(SchemaUpgrade, OldFirmaGetsBothGroupsEachAfterItsWarningInCatalogueOrder) {
   test::TempDir dir;
   auto db = open(dir);
   createOldFirma(*db);
-  Recorder p;
+  RecordingPrompter p;
   ASSERT_TRUE(upgradeRootSchema(*db, p).isOk());
-  ASSERT_EQ(p.said.size(), 2u);
-  for (const auto& m : p.said) {
+  ASSERT_EQ(p.messages.size(), 2u);
+  for (const auto& m : p.messages) {
     EXPECT_EQ(m.first, MessageKind::Warning);
     EXPECT_EQ(m.second, "FIRMA.DB Dosyasına Yeni Alanlar Eklenecektir.");
   }
@@ -43,9 +40,9 @@ TEST(SchemaUpgrade, OldFirmaGetsBothGroupsEachAfterItsWarningInCatalogueOrder) {
   ASSERT_EQ(cols.size(), def.size());
   for (size_t i = 0; i < def.size(); ++i) EXPECT_EQ(cols[i].name, def[i].name);
   EXPECT_EQ(cols[48].type, "VARCHAR(5)");  // YerelPara agrees with the catalogue
-  Recorder again;
+  RecordingPrompter again;
   ASSERT_TRUE(upgradeRootSchema(*db, again).isOk());
-  EXPECT_TRUE(again.said.empty());
+  EXPECT_TRUE(again.messages.empty());
 }
 
 TEST(SchemaUpgrade, OnlyTheMissingGroupIsAnnounced) {
@@ -53,9 +50,9 @@ TEST(SchemaUpgrade, OnlyTheMissingGroupIsAnnounced) {
   auto db = open(dir);
   db->exec(createTableSql(*findTable("FIRMA")));
   db->exec("ALTER TABLE FIRMA DROP COLUMN MaliDonemBaslangici");
-  Recorder p;
+  RecordingPrompter p;
   ASSERT_TRUE(upgradeRootSchema(*db, p).isOk());
-  EXPECT_EQ(p.said.size(), 1u);
+  EXPECT_EQ(p.messages.size(), 1u);
   EXPECT_TRUE(db->hasColumn("FIRMA", "MaliDonemBaslangici"));
 }
 
@@ -64,7 +61,7 @@ TEST(SchemaUpgrade, AFailingAdditionNamesTableAndColumnAndStops) {
   auto db = open(dir);
   createOldFirma(*db);
   Database::setWriteFaultHook([](std::string_view sql) { return sql.find("\"Kurus1\"") != sql.npos; });
-  Recorder p;
+  RecordingPrompter p;
   const Status s = upgradeRootSchema(*db, p);
   Database::setWriteFaultHook(nullptr);
   ASSERT_FALSE(s.isOk());
@@ -77,9 +74,9 @@ TEST(SchemaUpgrade, StartupSkipsACompanyFolderThatIsGone) {
   test::TempDir dir;
   auto db = open(dir);
   createTables(*db, FolderKind::Root);
-  Recorder p;
+  RecordingPrompter p;
   EXPECT_TRUE(upgradeAtStartup(*db, dir.str() + "/YOKFIRMA", p).isOk());
-  EXPECT_TRUE(p.said.empty());
+  EXPECT_TRUE(p.messages.empty());
 }
 
 TEST(SchemaUpgrade, StartupUpgradesTheAliasedCompany) {
@@ -91,10 +88,10 @@ TEST(SchemaUpgrade, StartupUpgradesTheAliasedCompany) {
     createTables(*company, FolderKind::Company);
     company->exec("ALTER TABLE Kart DROP COLUMN CikisTipi");
   }
-  Recorder p;
+  RecordingPrompter p;
   ASSERT_TRUE(upgradeAtStartup(*root, companyDir.str(), p).isOk());
-  ASSERT_EQ(p.said.size(), 1u);
-  EXPECT_EQ(p.said[0].second, "KART.DB Dosyasına Yeni Alanlar Eklenecektir.");
+  ASSERT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.messages[0].second, "KART.DB Dosyasına Yeni Alanlar Eklenecektir.");
   EXPECT_TRUE(open(companyDir)->hasColumn("Kart", "CikisTipi"));
 }
 
@@ -103,27 +100,27 @@ TEST(SchemaUpgrade, ReshapingLeavesExactlyTheCallersColumns) {
   auto db = open(dir);
   db->exec("CREATE TABLE RAPTEMP0 (A TEXT, B REAL, DIGER INTEGER)");
   db->exec("INSERT INTO RAPTEMP0 VALUES ('x', 1, 0)");
-  Recorder p;
+  RecordingPrompter p;
   ASSERT_TRUE(reshapeTemporaryTable(*db, "raptemp0", {{"Kod", "TEXT"}, {"Tutar", "REAL"}}, p).isOk());
   const auto cols = db->columns("RAPTEMP0");
   ASSERT_EQ(cols.size(), 2u);
   EXPECT_EQ(cols[0].name, "Kod");
   EXPECT_EQ(cols[1].name, "Tutar");
-  EXPECT_TRUE(p.said.empty());
+  EXPECT_TRUE(p.messages.empty());
 }
 
 TEST(SchemaUpgrade, ReshapingReportsAMissingTableAndAFailingChange) {
   test::TempDir dir;
   auto db = open(dir);
-  Recorder p;
+  RecordingPrompter p;
   EXPECT_FALSE(reshapeTemporaryTable(*db, "YOK", {{"A", "TEXT"}}, p).isOk());
   db->exec("CREATE TABLE T1 (A TEXT)");
   Database::setWriteFaultHook([](std::string_view sql) { return sql.find("DROP TABLE") != sql.npos; });
   EXPECT_FALSE(reshapeTemporaryTable(*db, "T1", {{"B", "TEXT"}}, p).isOk());
   Database::setWriteFaultHook(nullptr);
-  ASSERT_EQ(p.said.size(), 2u);
-  EXPECT_EQ(p.said[0], std::make_pair(MessageKind::Error,
-                                      std::string("Eski geçici dosyaya ait bilgilere erişilemiyor... İŞLEM DEVAM EDEMEZ")));
-  EXPECT_EQ(p.said[1], std::make_pair(MessageKind::Information, std::string("Geçici dosya kaldırılamıyor.")));
+  ASSERT_EQ(p.messages.size(), 2u);
+  EXPECT_EQ(p.messages[0], std::make_pair(MessageKind::Error,
+                                          std::string("Eski geçici dosyaya ait bilgilere erişilemiyor... İŞLEM DEVAM EDEMEZ")));
+  EXPECT_EQ(p.messages[1], std::make_pair(MessageKind::Information, std::string("Geçici dosya kaldırılamıyor.")));
   EXPECT_TRUE(db->hasColumn("T1", "A"));
 }

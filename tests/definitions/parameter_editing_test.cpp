@@ -12,10 +12,6 @@ using namespace orv::definitions;
 
 namespace {
 
-struct Quiet : Prompter {
-  void message(MessageKind, const std::string&) override {}
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-};
 
 class ParameterRows : public ::testing::Test {
  protected:
@@ -49,7 +45,7 @@ TEST_F(ParameterRows, ChangedValueIsStoredAndReloadedIntoTheSession) {
   ASSERT_TRUE(r) << r.message();
   Session s;
   s.parameterDb = std::move(db_);
-  Quiet quiet;
+  SilentPrompter quiet;
   ASSERT_TRUE(reloadParameters(s, quiet));
   EXPECT_EQ(s.values.linesPerPage, 72);
 }

@@ -10,6 +10,7 @@
 #include "depreciation/ledger_store.h"
 #include "depreciation/period_approval.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 using namespace orv;
 using namespace orv::depreciation;
@@ -17,27 +18,6 @@ using namespace orv::depreciation;
 namespace {
 
 Date ymd(int y, int m, int d) { return Date::fromYMD(y, m, d); }
-
-class Recorder : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override {
-    kinds.push_back(kind);
-    texts.push_back(text);
-  }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answer;
-  }
-  bool progress(const std::string&, int done, int) override {
-    if (onProgress) onProgress(done);
-    return stopAfter <= 0 || done < stopAfter;
-  }
-  std::vector<MessageKind> kinds;
-  std::vector<std::string> texts, questions;
-  Answer answer = Answer::Yes;
-  int stopAfter = 0;
-  std::function<void(int done)> onProgress;  // what others do while the run goes on
-};
 
 // Counts the writes of the SQL it sees starting with each prefix; fails none.
 class WriteCounter {
@@ -118,7 +98,7 @@ class BulkRun : public ::testing::Test {
 
   test::TempDataRoot root_;
   Session session_;
-  Recorder prompter_;
+  test::RecordingPrompter prompter_;
   Result<TopluOzet> last_ = TopluOzet{};
   int nextCode_ = 0;
 };
@@ -224,11 +204,11 @@ TEST_F(BulkRun, NotEligibleCardGetsLineZeroAndTheRunGoesOn) {
 TEST_F(BulkRun, RefusalsBeforeTheRunStartNothing) {
   const long long ulas = addCard("100001");
   run({ulas}, Date(), false);
-  EXPECT_EQ(prompter_.texts.back(), "Lütfen İşlem Tarihini Belirleyiniz!");
+  EXPECT_EQ(prompter_.last(), "Lütfen İşlem Tarihini Belirleyiniz!");
   run({}, ymd(2004, 12, 31), false);
-  EXPECT_EQ(prompter_.texts.back(), "Lütfen Sabit Kıymet Seçimi Yapınız!");
+  EXPECT_EQ(prompter_.last(), "Lütfen Sabit Kıymet Seçimi Yapınız!");
   run({ulas}, ymd(2011, 12, 31), false);
-  EXPECT_EQ(prompter_.texts.back(), "2010 Yılı Sonrası İçin İşlem Yapamazsınız!");
+  EXPECT_EQ(prompter_.last(), "2010 Yılı Sonrası İçin İşlem Yapamazsınız!");
   prompter_.answer = Answer::No;
   EXPECT_TRUE(run({ulas}, ymd(2004, 12, 31), false).empty());
   EXPECT_FALSE(last_);
@@ -242,13 +222,13 @@ TEST_F(BulkRun, ApprovalGivenElsewhereTakesEffectAtOnce) {
   st.bind(1, ymd(2004, 12, 31)).bind(2, std::string("DENEME"));
   st.run();
   EXPECT_TRUE(run({ulas}, ymd(2004, 12, 31), false).empty());
-  EXPECT_EQ(prompter_.texts.back(), "31/12/2004 Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
+  EXPECT_EQ(prompter_.last(), "31/12/2004 Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
 }
 
 TEST_F(BulkRun, StopEndsAfterTheCurrentCardAndEarlierCardsStayStored) {
   const long long a = addCard("100001");
   const long long b = addCard("100002");
-  prompter_.stopAfter = 1;
+  prompter_.stopAt = 1;
   const auto r = run({a, b}, ymd(2004, 12, 31), false);
   EXPECT_EQ(r.size(), 1u);
   EXPECT_TRUE(last_->durduruldu);
@@ -337,7 +317,7 @@ TEST_F(BulkRun, ApprovalWithAndWithoutRight3563) {
   session_.rights = {kRightService, kRightApproval};
   ASSERT_TRUE(onayTarihiKaydet(session_, ymd(2004, 12, 31), prompter_));
   EXPECT_FALSE(onayTarihiKaydet(session_, ymd(2004, 6, 30), prompter_));
-  EXPECT_EQ(prompter_.texts.back(),
+  EXPECT_EQ(prompter_.last(),
             "Girdiğiniz Onay Tarihi, Önceden Yapılan Onay Tarihinden Küçük Bir Tarih Olamaz!");
   EXPECT_EQ(guncelOnayTarihi(session_), ymd(2004, 12, 31));
   session_.rights.insert(kRightApprovalBack);
@@ -480,7 +460,7 @@ TEST_F(BulkRun, OnlyTheNewRowsAreWrittenAndEachBatchIsOneTransaction) {
 TEST_F(BulkRun, StopBetweenOrInsideBatchesKeepsEveryFinishedCard) {
   for (int stopAfter : {1, 2, 3, 4}) {
     const auto cards = addCards(5);
-    prompter_.stopAfter = stopAfter;
+    prompter_.stopAt = stopAfter;
     const auto r = run(cards, ymd(2004, 12, 31), false, 2);
     ASSERT_TRUE(last_) << last_.message();
     EXPECT_TRUE(last_->durduruldu) << stopAfter;

@@ -12,19 +12,12 @@
 #include "depreciation/ledger_store.h"
 #include "fixtures/data_root.h"
 #include "fixtures/engine_folder.h"
+#include "fixtures/recording_prompter.h"
 
 using namespace orv;
 using namespace orv::depreciation;
 
 namespace {
-
-class Recorder : public Prompter {
- public:
-  void message(MessageKind, const std::string& text) override { texts.push_back(text); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return answer; }
-  std::vector<std::string> texts;
-  Answer answer = Answer::Yes;
-};
 
 class Conversion : public ::testing::Test {
  protected:
@@ -99,7 +92,7 @@ TEST_F(Conversion, ConvertsMoneyOnceAndKeepsABackup) {
 TEST_F(Conversion, OnAServerTheBackupIsACopyOfTheFolderAndGoesWithAFailedConversion) {
   test::EngineFolder server(db::Engine::PostgreSQL);
   ORV_SKIP_WITHOUT_ENGINE(server);
-  Recorder p;
+  test::RecordingPrompter p;
   const std::string root = server.sub("DATA");
   ASSERT_TRUE(db::migrateToServer(root_.root(), root, p));
   const std::string company = db::companyFolderOf(root, "ESKI");
@@ -138,29 +131,29 @@ TEST_F(Conversion, BadArgumentsAndMissingFoldersChangeNothing) {
 }
 
 TEST_F(Conversion, StartChecksDateRightAndEarlierRunThenPassesTheArgumentList) {
-  Recorder p;
+  test::RecordingPrompter p;
   std::vector<std::string> passed;
   auto launcher = [&](const std::string&, const std::vector<std::string>& a) {
     passed = a;
     return Status::ok();
   };
   EXPECT_FALSE(ytlCevrimBaslat(session_, p, Date::fromYMD(2004, 12, 31), "orvcevrim", launcher));
-  EXPECT_EQ(p.texts.back(), "Bu işlem ancak 01.01.2005 tarihinden itibaren yapılabilir!");
+  EXPECT_EQ(p.last(), "Bu işlem ancak 01.01.2005 tarihinden itibaren yapılabilir!");
   session_.rights = {};
   EXPECT_FALSE(ytlCevrimBaslat(session_, p, Date::fromYMD(2005, 1, 1), "orvcevrim", launcher));
-  EXPECT_EQ(p.texts.back(), "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz");
+  EXPECT_EQ(p.last(), "Programda Bu İşlemi Yapmaya Yetkili Değilsiniz");
   session_.rights = {kRightConversion};
   ASSERT_TRUE(ytlCevrimBaslat(session_, p, Date::fromYMD(2005, 1, 1), "orvcevrim", launcher));
   EXPECT_EQ(passed, (std::vector<std::string>{root_.companyFolder("ESKI"), "3", root_.root(),
                                               "ESKI", "2004"}));
-  EXPECT_EQ(p.texts.size(), 5u);  // the two refusals and the three warnings
+  EXPECT_EQ(p.messages.size(), 5u);  // the two refusals and the three warnings
   ASSERT_EQ(ytlCevir(passed).sonuc, CevrimSonucu::Tamam);
   EXPECT_FALSE(ytlCevrimBaslat(session_, p, Date::fromYMD(2005, 1, 1), "orvcevrim", launcher));
-  EXPECT_EQ(p.texts.back(), "Bu Firma verileri için YTL dönüşüm işlemi yapılmış. Tekrar yapamazsınız!");
+  EXPECT_EQ(p.last(), "Bu Firma verileri için YTL dönüşüm işlemi yapılmış. Tekrar yapamazsınız!");
   auto failing = [](const std::string& program, const std::vector<std::string>&) {
     return Status::error(program + " başlatılamadı.");
   };
   session_.values.companyFolder = root_.parent() + "/BASKA";
   EXPECT_FALSE(ytlCevrimBaslat(session_, p, Date::fromYMD(2005, 1, 1), "/yok/orvcevrim", failing));
-  EXPECT_EQ(p.texts.back(), "/yok/orvcevrim başlatılamadı.");
+  EXPECT_EQ(p.last(), "/yok/orvcevrim başlatılamadı.");
 }

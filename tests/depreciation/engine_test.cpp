@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/recording_prompter.h"
 #include "ledger_invariants.h"
 
 using namespace orv;
@@ -11,16 +12,7 @@ using namespace orv::depreciation;
 
 namespace {
 
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override {
-    kinds.push_back(kind);
-    texts.push_back(text);
-  }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<MessageKind> kinds;
-  std::vector<std::string> texts;
-};
+using test::RecordingPrompter;
 
 Date ymd(int y, int m, int d) { return Date::fromYMD(y, m, d); }
 
@@ -173,7 +165,7 @@ TEST(SonrakiDonemEkle, SixthCallOnAFullyDepreciatedAssetAddsNothingSilently) {
   RecordingPrompter p;
   EXPECT_EQ(SonrakiDonemEkle(s, d, ortam(), p), EklemeSonucu::TamAmortisman);
   EXPECT_EQ(d.satirlar.size(), 5u);
-  EXPECT_TRUE(p.texts.empty());
+  EXPECT_TRUE(p.messages.empty());
 }
 
 TEST(SonrakiDonemEkle, ProRataStartYearAndLastPeriodOfTheLife) {
@@ -344,16 +336,16 @@ TEST(SonrakiDonemEkle, DateChecksRefuseWithTheirMessages) {
   CalismaDefteri d;
   RecordingPrompter p;
   EXPECT_EQ(SonrakiDonemEkle(s, d, o, p), EklemeSonucu::OnayTarihi);
-  ASSERT_EQ(p.texts.size(), 1u);
-  EXPECT_EQ(p.texts[0], "31/12/2004 Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
-  EXPECT_EQ(p.kinds[0], MessageKind::Error);
+  ASSERT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.messages[0].second, "31/12/2004 Tarihi ve Öncesi İçin İşlem Yapamazsınız!");
+  EXPECT_EQ(p.messages[0].first, MessageKind::Error);
   EXPECT_TRUE(d.satirlar.empty());
 
   o.onayTarihi = Date();
   o.aktifYil = 2005;
   while (SonrakiDonemEkle(s, d, o, p) == EklemeSonucu::Eklendi) {}
   EXPECT_EQ(d.satirlar.size(), 2u);
-  EXPECT_EQ(p.texts.back(), "2005 Yılı Sonrası İçin İşlem Yapamazsınız!");
+  EXPECT_EQ(p.last(), "2005 Yılı Sonrası İçin İşlem Yapamazsınız!");
 }
 
 TEST(SonrakiDonemEkle, ReadOnlyLedgerDoesNothing) {
@@ -580,8 +572,8 @@ TEST(SonrakiDonemEkle, ActiveYearOutsideItsRangeIsRefused) {
     RecordingPrompter p;
     EXPECT_EQ(SonrakiDonemEkle(s, d, o, p), EklemeSonucu::AktifYil);
     EXPECT_TRUE(d.satirlar.empty());
-    ASSERT_EQ(p.texts.size(), 1u);
-    EXPECT_EQ(p.texts[0], "Amortisman Hesaplama Aktif Yılı (" + std::to_string(year) +
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages[0].second, "Amortisman Hesaplama Aktif Yılı (" + std::to_string(year) +
                               ") 1900 ile 2500 arasında olmalıdır.");
   }
 }

@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/recording_prompter.h"
+
 using namespace orv;
 using namespace orv::depreciation;
 
 namespace {
-
-class Recorder : public Prompter {
- public:
-  void message(MessageKind, const std::string& text) override { texts.push_back(text); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::string last() const { return texts.empty() ? "" : texts.back(); }
-  std::vector<std::string> texts;
-};
 
 class LedgerEditingTest : public ::testing::Test {
  protected:
@@ -45,7 +39,7 @@ class LedgerEditingTest : public ::testing::Test {
   }
   Session session_;
   AcikDefter d_;
-  Recorder prompter_;
+  test::RecordingPrompter prompter_;
 };
 
 TEST_F(LedgerEditingTest, AddNeedsRight50) {
@@ -82,7 +76,7 @@ TEST_F(LedgerEditingTest, ReadOnlyLedgerChangesNothingSilently) {
   EXPECT_FALSE(defterSayiYaz(d_, 2, SutunKasaDegeri, 5));
   EXPECT_FALSE(satirAcik(d_, 2));
   EXPECT_EQ(defterSatirEkle(session_, d_, prompter_), EklemeSonucu::SaltOkunur);
-  EXPECT_TRUE(prompter_.texts.empty());
+  EXPECT_TRUE(prompter_.messages.empty());
   EXPECT_EQ(d_.defter.satirlar.size(), 3u);
 }
 

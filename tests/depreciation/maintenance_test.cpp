@@ -7,6 +7,7 @@
 #include "depreciation/ledger_store.h"
 #include "depreciation/period_approval.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 using namespace orv;
 using namespace orv::depreciation;
@@ -191,12 +192,8 @@ TEST_F(Maintenance, AStopKeepsTheCardsDone) {
   for (int i = 0; i < 3; ++i) cards.push_back(addCard(std::to_string(300 + i)));
   for (long long ulas : cards)
     exec("UPDATE \"Kart\" SET \"YeniKasaDegeri\" = 5 WHERE \"Ulas\" = ?1", {ulas});
-  class StopAfterTwo : public Prompter {
-   public:
-    void message(MessageKind, const std::string&) override {}
-    Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-    bool progress(const std::string&, int done, int) override { return done < 2; }
-  } stop;
+  test::RecordingPrompter stop;
+  stop.stopAt = 2;
   auto r = servisCalistir(session_, ServisTuru::AmortismanOzetleri, false, stop);
   ASSERT_TRUE(r) << r.message();
   EXPECT_TRUE(r->durduruldu);
