@@ -2,6 +2,9 @@
 // year's ledger rows (B), every value bound.
 #include "accounting/candidates.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "common/turkish.h"
 #include "data/rows.h"
 
@@ -64,14 +67,25 @@ Result<std::vector<Aday>> AdaylariGetir(db::Database& company, const AdayKriterl
 }
 
 std::vector<Aday> adaylarByUlas(db::Database& db, const std::string& schema, const std::vector<long long>& ulas) {
+  // One query for each batch of keys (on a server one round trip, not one a row).
+  constexpr size_t kBatch = 960;  // within the 999 parameters of older SQLite builds
   const std::string p = db::quoteIdent(schema) + ".";
-  auto st = db.prepare(std::string(kColumns) + "FROM " + p + "Kart A JOIN " + p +
-                       "KartAmortisman B ON A.Ulas = B.UlasKart WHERE B.Ulas = ?1");
   std::vector<Aday> rows;
-  for (long long u : ulas) {
-    st.reset();
-    st.bind(1, u);
-    if (st.step()) rows.push_back(readAday(st));
+  std::unordered_map<long long, Aday> found;
+  for (size_t from = 0; from < ulas.size(); from += kBatch) {
+    const size_t n = std::min(kBatch, ulas.size() - from);
+    std::string in;
+    for (size_t i = 0; i < n; ++i) in += (i ? ", ?" : "?") + std::to_string(i + 1);
+    auto st = db.prepare(std::string(kColumns) + "FROM " + p + "Kart A JOIN " + p +
+                         "KartAmortisman B ON A.Ulas = B.UlasKart WHERE B.Ulas IN (" + in + ")");
+    for (size_t i = 0; i < n; ++i) st.bind(static_cast<int>(i + 1), ulas[from + i]);
+    found.clear();
+    while (st.step()) {
+      Aday a = readAday(st);
+      found.emplace(a.ulas, std::move(a));
+    }
+    for (size_t i = from; i < from + n; ++i)
+      if (auto it = found.find(ulas[i]); it != found.end()) rows.push_back(it->second);
   }
   return rows;
 }

@@ -100,7 +100,7 @@ struct OncekiSatir {
   long long dAmortisman = 0, netDegerArtisi = 0;
 };
 
-constexpr size_t kBatch = 512;  // rows read, rows marked and lines written at a time
+constexpr size_t kBatch = 960;  // rows read, rows marked and lines written at a time (parameters within 999)
 
 // A row's figures as stored, in sub-units.
 DonemTutari kendiTutarlari(const Aday& a, bool kurus1) {
@@ -549,7 +549,6 @@ class SatirSirasi {
   FisSatiri line(const SatirAnahtari& key, int kind) {
     FisSatiri l;
     l.ulas = l.siraNo = static_cast<int>(key.sira);
-    l.indexBilgi = pad(std::to_string(key.sira), "0", 5, PadKind::Left);
     l.hesapNo = gruplar_.hesap(key.grup);
     l.aciklama = leftChars(key.aday->adi + ekOf(kind), 50);
     (SatirGruplari::alacak(key.grup) ? l.alacak : l.borc) = fromSubUnits(key.tutar, kurus1_);
@@ -592,16 +591,12 @@ class Run {
     tur.istendi = true;
     Taslak taslak = firstPass(k, tur);
     if (taslak.toplam <= 0) return;
-    year_.exec("SAVEPOINT fis");
     auto written = write(k, taslak);
     if (!written) {
-      year_.exec("ROLLBACK TO fis");
-      year_.exec("RELEASE fis");
       tur.reddedildi = true;
       p_.message(MessageKind::Warning, std::string(kKindNames[k - 1]) + ": " + written.message());
       return;
     }
-    year_.exec("RELEASE fis");
     tur.yazildi = true;
     for (size_t i = 0; i < rows_.size(); ++i)
       if (planOf(k, rows_.aday(i), rows_.tutar(i)).durum == SatirPlani::Durum::Var)
@@ -677,23 +672,37 @@ class Run {
     return t;
   }
 
+  // The voucher of the kind. A refusal comes before any line and rolls back the voucher's
+  // savepoint alone (counters included); the lines go after it, since a savepoint would copy
+  // every page they fill.
   Result<YazilanFis> write(int k, Taslak& taslak) {
-    auto number = SonrakiFisNo(year_, ayarlar_, istek_.tarih);
-    if (!number) return number.status();
     const FisBasligi header{istek_.tarih, istek_.aciklama1, istek_.aciklama2, s_.user.userName, kurus1_};
-    if (!taslak.sira) return MuhasebeFisiYaz(year_, ayarlar_, number.value(), std::move(taslak.birlesik), header, p_);
-    FisYazici writer(year_, ayarlar_, header, p_);
-    if (auto started = writer.start(number.value(), taslak.sira->ozet); !started) return started;
+    std::optional<FisYazici> writer;
+    year_.exec("SAVEPOINT fis");
+    auto started = [&]() -> Result<YazilanFis> {
+      auto number = SonrakiFisNo(year_, ayarlar_, istek_.tarih);
+      if (!number) return number.status();
+      if (!taslak.sira) return MuhasebeFisiYaz(year_, ayarlar_, number.value(), std::move(taslak.birlesik), header, p_);
+      writer.emplace(year_, ayarlar_, header, p_);
+      return writer->start(number.value(), taslak.sira->ozet);
+    }();
+    if (!started) {
+      year_.exec("ROLLBACK TO fis");
+      year_.exec("RELEASE fis");
+      return started;
+    }
+    year_.exec("RELEASE fis");
+    if (!writer) return started;
     std::vector<FisSatiri> batch;
     batch.reserve(kBatch);
     taslak.sira->inOrder([&](const SatirAnahtari& key) {
       batch.push_back(taslak.sira->line(key, k));
       if (batch.size() < kBatch) return;
-      writer.lines(batch);
+      writer->lines(batch);
       batch.clear();
     });
-    writer.lines(batch);
-    return writer.finish();
+    writer->lines(batch);
+    return writer->finish();
   }
 
   Session& s_;

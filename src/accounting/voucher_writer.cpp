@@ -265,12 +265,22 @@ void FisYazici::lines(const std::vector<FisSatiri>& batch) {
   if (!appender_) appender_ = std::make_unique<db::RowAppender>(year_, "FisAlt", lineColumns());
   for (const auto& l : batch) {
     appendLine(*appender_, fis_, header_.tarih, l);
-    Bakiye& b = balances_[{trim(l.hesapNo), l.alacakSatiri()}];
+    Bakiye& b = balanceOf(l.hesapNo, l.alacakSatiri());
     b.miktar += l.miktar;
     b.tutar += toSubUnits(l.tutar(), header_.kurus1);
     b.doviz += toSubUnits(l.alacakSatiri() ? l.dAlacak : l.dBorc, true);
     if (!trim(l.detayHesap).empty()) detailLines_.push_back(l);
   }
+}
+
+// Lines come sorted by side and account: the last account's balance is looked up once.
+FisYazici::Bakiye& FisYazici::balanceOf(const std::string& account, bool credit) {
+  if (!last_ || lastCredit_ != credit || lastAccount_ != account) {
+    last_ = &balances_[{trim(account), credit}];
+    lastAccount_ = account;
+    lastCredit_ = credit;
+  }
+  return *last_;
 }
 
 YazilanFis FisYazici::finish() {

@@ -120,6 +120,7 @@ class FisYazici {
     double miktar = 0;
     long long tutar = 0, doviz = 0;
   };
+  Bakiye& balanceOf(const std::string& account, bool credit);
   void bookBalances();
 
   db::Database& year_;
@@ -129,6 +130,9 @@ class FisYazici {
   YazilanFis fis_;
   std::unique_ptr<db::RowAppender> appender_;
   std::map<std::pair<std::string, bool>, Bakiye> balances_;  // account, credit
+  Bakiye* last_ = nullptr;                                    // of the last line
+  std::string lastAccount_;
+  bool lastCredit_ = false;
   std::vector<FisSatiri> detailLines_;                        // lines with a detail account
 };
 

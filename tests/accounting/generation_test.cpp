@@ -2,10 +2,12 @@
 // failure leaves behind, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "accounting/generation.h"
 #include "accounting_fixture.h"
+#include "common/money.h"
 #include "data/locks.h"
 
 using namespace orv;
@@ -91,6 +93,30 @@ TEST_F(Generation, ARowMarkedByAnotherRunMeanwhileIsNotBookedAgain) {
   EXPECT_EQ(result->fisler[0].borc, 300);
   EXPECT_EQ(mark(first), "000077");
   EXPECT_EQ(mark(second), "000001");
+}
+
+TEST_F(Generation, RowsChosenInAnyOrderAreReadAgainAsStoredBeyondOneBatch) {
+  std::vector<long long> rows;
+  for (int i = 0; i < 600; ++i) rows.push_back(acc.addRow(s, std::to_string(1000 + i), 10 + i % 7, 0, 0));
+  std::vector<Aday> chosen = candidates();
+  std::reverse(chosen.begin(), chosen.end());
+  s.companyDb->exec("DELETE FROM KartAmortisman WHERE Ulas = " + std::to_string(rows[5]));
+  s.companyDb->exec("UPDATE KartAmortisman SET DAmortisman = 1000.55 WHERE Ulas = " + std::to_string(rows[550]));
+  FisIstegi istek;
+  istek.tarih = Date::fromYMD(2025, 12, 31);
+  istek.yil = 2025;
+  istek.degerlemeFisi = false;
+  auto result = generate(istek, chosen);
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_EQ(result->atlanan, 1);
+  EXPECT_EQ(result->isaretlenen, 599);
+  ASSERT_EQ(result->fisler.size(), 1u);
+  long long kurus = 100055 - (10 + 550 % 7) * 100;  // the stored figures, not the chosen ones
+  for (int i = 0; i < 600; ++i)
+    if (i != 5) kurus += (10 + i % 7) * 100;
+  EXPECT_EQ(toSubUnits(result->fisler[0].borc, true), kurus);
+  EXPECT_EQ(mark(rows[550]), "000001");
+  EXPECT_EQ(mark(rows[599]), "000001");
 }
 
 TEST_F(Generation, ARefusedKindIsToldAndTheOtherKindIsStillMade) {
