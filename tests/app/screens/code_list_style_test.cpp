@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/screens/untComboSecenekler.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv::screens;
 
@@ -117,15 +118,13 @@ class TestCodeListStyle : public QObject {
     QCOMPARE(firstCellColour(box), kText);  // the description alone: no code cell
     setCodeListStyle(&box, kCodeAndText);
     QCOMPARE(firstCellColour(box), kCode);
-    if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
-      box.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/code_box.png");
-      QImage list(300, 60, QImage::Format_RGB32);
-      list.fill(Qt::white);
-      QPainter p(&list);
-      for (int i = 0; i < 3; ++i) drawCodeEntry(p, QRect(0, i * 20, 300, 20), box.itemText(i), 3, i == 1);
-      p.end();
-      list.save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/code_list.png");
-    }
+    orv::test::screenshot(box, "code_box");
+    QImage list(300, 60, QImage::Format_RGB32);
+    list.fill(Qt::white);
+    QPainter p(&list);
+    for (int i = 0; i < 3; ++i) drawCodeEntry(p, QRect(0, i * 20, 300, 20), box.itemText(i), 3, i == 1);
+    p.end();
+    orv::test::screenshot(list, "code_list");
   }
 };
 

@@ -15,27 +15,14 @@
 #include "data/migration.h"
 #include "fixtures/data_root.h"
 #include "fixtures/engine_folder.h"
+#include "fixtures/recording_prompter.h"
+#include "fixtures/screenshot.h"
 #include "users/login.h"
 #include "users/rights.h"
 #include "users/user_admin.h"
 
 using namespace orv;
 
-namespace {
-
-class Recorder : public Prompter {
- public:
-  QStringList texts;
-  void message(MessageKind, const std::string& text) override { texts << QString::fromStdString(text); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-};
-
-void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
-
-}  // namespace
 
 class ServerRootTest : public QObject {
   Q_OBJECT
@@ -44,7 +31,7 @@ class ServerRootTest : public QObject {
   std::unique_ptr<test::EngineFolder> server;
   std::unique_ptr<test::TempDir> config;
   std::string root;
-  Recorder prompter;
+  test::RecordingPrompter prompter;
 
  private slots:
   void init() {
@@ -85,12 +72,12 @@ class ServerRootTest : public QObject {
     QCOMPARE(s.values.companyFolder, db::companyFolderOf(root, "ABC"));
     w.resize(1100, 700);
     w.show();
-    screenshot(w, "sunucu_ana_pencere");
+    test::screenshot(w, "sunucu_ana_pencere");
 
     TfrmKartBrowse browser(s, 0, nullptr, &prompter);
     browser.show();
     QCOMPARE(browser.model()->rowCount(), 1);
-    screenshot(browser, "sunucu_kart_listesi");
+    test::screenshot(browser, "sunucu_kart_listesi");
     const long long ulas = browser.focusedUlas();
     TfrmKart card(s, ulas, nullptr, &prompter);
     card.show();
@@ -101,7 +88,7 @@ class ServerRootTest : public QObject {
     emit adi->textEdited(adi->text());
     emit adi->editingFinished();
     QVERIFY(card.save());
-    screenshot(card, "sunucu_kart");
+    test::screenshot(card, "sunucu_kart");
     auto onServer = db::Database::open(db::companyFolderOf(root, "ABC"), db::Database::Mode::MustExist);
     QVERIFY(onServer);
     QCOMPARE(db::KartRepository(**onServer).find(ulas)->Adi, std::string("Masa ve Sandalye"));

@@ -16,6 +16,7 @@
 #include "app/shell_texts.h"
 #include "data/parameters.h"
 #include "fixtures/data_root.h"
+#include "fixtures/screenshot.h"
 #include "users/login.h"
 #include "users/rights.h"
 #include "users/user_admin.h"
@@ -87,11 +88,11 @@ class MainWindowTest : public QObject {
     QVERIFY(w.action("dxhizmet01")->isEnabled());  // the calculator, Alt+H
     QVERIFY(w.action("meParametreler")->isEnabled());
     QVERIFY(w.action("dxKodTanimi")->isEnabled());
-    if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
+    if (test::screenshotsWanted()) {
       w.resize(1200, 760);
       w.show();
       QTest::qWait(50);
-      w.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/main.png");
+      test::screenshot(w, "main");
     }
     w.closeWithoutQuestion();
     w.close();

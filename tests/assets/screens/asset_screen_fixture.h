@@ -1,32 +1,18 @@
-// A company with code lists and rights for the asset screen tests, a recording prompter and
-// screenshots into ORV_SCREENSHOT_DIR when it is set.
+// A company with code lists and rights for the asset screen tests; with it the shared recording
+// prompter and screenshots.
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/prompter.h"
 #include "data/kart_repository.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
+#include "fixtures/screenshot.h"
 
 namespace orv::test {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answer;
-  }
-  std::string last() const { return messages.empty() ? "" : messages.back().second; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-  std::vector<std::string> questions;
-  Answer answer = Answer::Yes;
-};
 
 struct AssetCompany {
   TempDataRoot root;
@@ -58,10 +44,5 @@ struct AssetCompany {
     return db::KartRepository(*session.companyDb).insert(k);
   }
 };
-
-inline void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 
 }  // namespace orv::test

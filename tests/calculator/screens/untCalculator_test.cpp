@@ -18,6 +18,8 @@
 #include "data/catalogue.h"
 #include "data/ini_file.h"
 #include "fixtures/files.h"
+#include "fixtures/recording_prompter.h"
+#include "fixtures/screenshot.h"
 #include "fixtures/temp_dir.h"
 
 using namespace orv;
@@ -25,17 +27,6 @@ using namespace orv::calculator;
 
 namespace {
 
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-};
-
-void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 
 void type(QWidget& w, const char* keys) {
   for (const char* k = keys; *k; ++k) QTest::keyClicks(&w, QString(QChar(*k)));
@@ -49,7 +40,7 @@ class TestTfrmCalculator : public QObject {
  private:
   test::TempDir dir_;
   std::unique_ptr<db::Database> db_;
-  RecordingPrompter prompter_;
+  test::RecordingPrompter prompter_;
   long long formulaId_ = 0;
 
   CalculatorContext context(bool withData = true) {
@@ -98,7 +89,7 @@ class TestTfrmCalculator : public QObject {
     QTest::keyClick(&calc, Qt::Key_Up);
     QCOMPARE(calc.calculator().tapeOffset(), 1);
     calc.show();
-    screenshot(calc, "calculator");
+    test::screenshot(calc, "calculator");
   }
 
   void tasiHandsTheDisplayBackAndEscapeGivesNothing() {
@@ -134,7 +125,7 @@ class TestTfrmCalculator : public QObject {
     calc.button("M+")->click();
     calc.button("±")->click();
     calc.show();
-    screenshot(calc, "calculator-currency");  // blue notes, "M", a negative display in red
+    test::screenshot(calc, "calculator-currency");  // blue notes, "M", a negative display in red
   }
 
   void withoutDataCurrencyAndFunctionKeysAreDisabled() {
@@ -183,7 +174,7 @@ class TestTfrmCalculator : public QObject {
     list.nameEdit()->setText("Yarısı");
     list.formulaEdit()->setPlainText("EKRAN/2");
     list.show();
-    screenshot(list, "calculator-functions");
+    test::screenshot(list, "calculator-functions");
     list.transfer();
     QCOMPARE(list.result(), int(QDialog::Accepted));
     QCOMPARE(list.chosen().ADI, std::string("Yarısı"));
@@ -223,7 +214,7 @@ class TestTfrmCalculator : public QObject {
     CalcDropDown* drop = box.dropDown();
     QVERIFY(drop);
     QVERIFY(box.property("dropDownOpen").toBool());
-    screenshot(*drop, "calculator-dropdown");
+    test::screenshot(*drop, "calculator-dropdown");
     QTest::keyClicks(drop, "*3");
     QTest::keyClick(drop, Qt::Key_Return);
     QCOMPARE(box.text(), QString("300"));

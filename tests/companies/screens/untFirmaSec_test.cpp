@@ -4,6 +4,7 @@
 
 #include "companies/screens/untFirmaSec.h"
 #include "fixtures/data_root.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 
@@ -50,11 +51,11 @@ class CompanyChoiceTest : public QObject {
   }
 
   void screenshot() {
-    if (!qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) QSKIP("no screenshot folder");
+    if (!test::screenshotsWanted()) QSKIP("ORV_SCREENSHOT_DIR yok: ekran görüntüsü alınmadı");
     TfrmFirmaSec dlg(*root, data->root(), true, nullptr);
     dlg.show();
     QTest::qWait(30);
-    dlg.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/company_choice.png");
+    test::screenshot(dlg, "company_choice");
   }
 };
 

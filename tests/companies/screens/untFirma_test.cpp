@@ -13,6 +13,7 @@
 
 #include "companies/screens/untFirma.h"
 #include "fixtures/data_root.h"
+#include "fixtures/screenshot.h"
 #include "users/rights.h"
 
 using namespace orv;
@@ -106,18 +107,17 @@ class CompanyCardTest : public QObject {
   }
 
   void screenshots() {
-    if (!qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) QSKIP("no screenshot folder");
+    if (!test::screenshotsWanted()) QSKIP("ORV_SCREENSHOT_DIR yok: ekran görüntüsü alınmadı");
     data->addCompany("ABC");
     Session s = data->session("ABC");
     TfrmFirma card(s, nullptr);
     card.loadByName("ABC");
     card.show();
     QTest::qWait(30);
-    const QString dir = qEnvironmentVariable("ORV_SCREENSHOTS");
-    card.grab().save(dir + "/company_card_1.png");
+    test::screenshot(card, "company_card_1");
     card.findChild<QTabWidget*>()->setCurrentIndex(1);
     QTest::qWait(30);
-    card.grab().save(dir + "/company_card_2.png");
+    test::screenshot(card, "company_card_2");
   }
 };
 

@@ -56,7 +56,7 @@ class TestTFrmSayim : public QObject {
     QCOMPARE(screen.grid()->item(1, 1)->text(), QString("Araç"));
     QVERIFY(screen.excelButonu()->isEnabled());
     screen.show();
-    screen.grab().save("/tmp/count_untSayim.png");
+    test::screenshot(screen, "count_untSayim");
   }
 
   void theListIsSavedAsASpreadsheet() {
@@ -81,20 +81,20 @@ class TestTFrmSayim : public QObject {
     QCOMPARE(card->SayimTarihi, Date::fromYMD(2005, 6, 30));
   }
 
-  // Answers the count panel with DATE once it is open.
-  void answerCountPanel(const QDate& date, const QString& png = {}) {
-    QTimer::singleShot(0, [date, png] {
+  // Answers the count panel with DATE once it is open; its picture as SCREENSHOT when named.
+  void answerCountPanel(const QDate& date, const QString& screenshot = {}) {
+    QTimer::singleShot(0, [date, screenshot] {
       auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       QVERIFY(panel);
       panel->findChild<QDateEdit*>()->setDate(date);
-      if (!png.isEmpty()) panel->grab().save(png);
+      if (!screenshot.isEmpty()) test::screenshot(*panel, screenshot);
       panel->accept();
     });
   }
 
   void aNewCountNeedsAnUnusedDateAndOpensFirst() {
     TFrmSayim screen(company_->session, nullptr, &prompter_);
-    answerCountPanel(QDate(2005, 6, 30), "/tmp/count_panel.png");
+    answerCountPanel(QDate(2005, 6, 30), "count_panel");
     screen.yeniSayim();
     QCOMPARE(prompter_.last(), std::string(kTarihVar));
     QCOMPARE(screen.sayimListesi()->count(), 2);
@@ -166,7 +166,7 @@ class TestTFrmSayim : public QObject {
       auto boxes = panel->findChildren<QComboBox*>();
       QCOMPARE(boxes.size(), 10);
       boxes[0]->setCurrentIndex(boxes[0]->findText("02=Üretim"));
-      panel->grab().save("/tmp/count_criteria.png");
+      test::screenshot(*panel, "count_criteria");
       panel->accept();
     });
     screen.topluAktar();

@@ -10,6 +10,7 @@
 #include "data/rows.h"
 #include "definitions/code_definitions.h"
 #include "definitions/screens/definitions_screen_fixture.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 
@@ -28,7 +29,7 @@ class TestTFrmKodTanimla : public QObject {
  private:
   std::unique_ptr<test::DefinitionsCompany> company_;
   Session* session_ = nullptr;
-  test::TextPrompter prompter_;
+  test::RecordingPrompter prompter_;
 
  private slots:
   void init() {
@@ -51,8 +52,7 @@ class TestTFrmKodTanimla : public QObject {
     QCOMPARE(screen.valueView()->currentIndex().row(), 1);
     edit(screen, 0, 0, "10");
     edit(screen, 0, 1, "Muhasebe");
-    if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS"))
-      screen.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/kod_tanimla.png");
+    test::screenshot(screen, "kod_tanimla");
     screen.accept();
     QCOMPARE(session_->codeLists.codes[0], (CodeList{"000=", "10=Muhasebe", "="}));
   }
@@ -65,10 +65,10 @@ class TestTFrmKodTanimla : public QObject {
     TFrmKodTanimla screen(*session_, nullptr, &prompter_);
     edit(screen, 0, 0, "11");
     QCOMPARE(prompter_.messages.size(), size_t(1));
-    QVERIFY(prompter_.messages[0].find("kullanılıyor") != std::string::npos);
+    QVERIFY(prompter_.messages[0].second.find("kullanılıyor") != std::string::npos);
     QCOMPARE(screen.valueModel()->item(0, 0)->text(), QString("10"));
     edit(screen, 0, 0, "123456");
-    QVERIFY(prompter_.messages.back().find("Kodu alanı") != std::string::npos);
+    QVERIFY(prompter_.last().find("Kodu alanı") != std::string::npos);
     screen.valueView()->setCurrentIndex(screen.valueModel()->index(0, 0));
     screen.deleteValue();
     QCOMPARE(prompter_.questions.back(), std::string("Bu Kayıtdı Silmek İstediğinizden Eminmisiniz?"));

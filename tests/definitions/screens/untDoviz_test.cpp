@@ -12,19 +12,12 @@
 #include "definitions/currency_rates.h"
 #include "definitions/rates_fixture.h"
 #include "definitions/screens/rate_models.h"
+#include "fixtures/recording_prompter.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 
 namespace {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind kind, const std::string& text) override {
-    messages.push_back({kind, text});
-  }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-};
 
 int rateRows(Session& s) {
   auto st = s.parameterDb->prepare("SELECT COUNT(*) FROM DOVIZALT");
@@ -37,11 +30,6 @@ void setCell(TfrmDoviz& screen, int row, int column, const QString& text) {
   QVERIFY(model->setData(model->index(row, column), text, Qt::EditRole));
 }
 
-void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
-
 }  // namespace
 
 class TestTfrmDoviz : public QObject {
@@ -50,7 +38,7 @@ class TestTfrmDoviz : public QObject {
  private:
   test::TempDir dir_;
   Session session_;
-  RecordingPrompter prompter_;
+  test::RecordingPrompter prompter_;
 
  private slots:
   void init() {
@@ -128,7 +116,7 @@ class TestTfrmDoviz : public QObject {
     QCOMPARE(screen.previousText(), QString("30,5 / 31"));
     screen.ratesView()->setCurrentIndex(screen.ratesModel()->index(0, 0));
     QCOMPARE(screen.previousText(), QString("0 / 0"));
-    screenshot(screen, "untDoviz");
+    test::screenshot(screen, "untDoviz");
   }
 
   void dayButtonsMoveTheDate() {
@@ -150,7 +138,7 @@ class TestTfrmDoviz : public QObject {
     QVERIFY(model->setData(model->index(3, 1), "Japon Yeni", Qt::EditRole));
     QVERIFY(model->setData(model->index(3, 0), "JPY", Qt::EditRole));
     QVERIFY(!model->setData(model->index(3, 0), "USD", Qt::EditRole));  // code in use
-    screenshot(screen, "untDoviz_dovizler");
+    test::screenshot(screen, "untDoviz_dovizler");
     QTest::keyClick(&screen, Qt::Key_Escape);
     QVERIFY(!screen.currenciesShown());
     QCOMPARE(screen.ratesModel()->rowCount(), 4);  // rebuilt from the currency table

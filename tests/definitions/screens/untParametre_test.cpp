@@ -15,6 +15,7 @@
 #include "data/parameters.h"
 #include "definitions/screens/parameter_panels.h"
 #include "definitions/screens/definitions_screen_fixture.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 using orv::definitions::GroupKind;
@@ -34,10 +35,6 @@ void goToGroup(TfrmParametre& screen, GroupKind kind) {
   QCOMPARE(screen.groupKind(), kind);
 }
 
-void shot(QWidget& w, const char* name) {
-  if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) w.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/" + name);
-}
-
 }  // namespace
 
 class TestTfrmParametre : public QObject {
@@ -46,7 +43,7 @@ class TestTfrmParametre : public QObject {
  private:
   std::unique_ptr<test::DefinitionsCompany> company_;
   Session* session_ = nullptr;
-  test::TextPrompter prompter_;
+  test::RecordingPrompter prompter_;
 
  private slots:
   void init() {
@@ -72,9 +69,9 @@ class TestTfrmParametre : public QObject {
     QVERIFY(prompter_.messages.empty());
     QVERIFY(model->setData(model->index(thickness, 1), "300"));
     QCOMPARE(prompter_.messages.size(), size_t(1));
-    QVERIFY(prompter_.messages[0].find("Çizgi Kalınlığı") != std::string::npos);
+    QVERIFY(prompter_.messages[0].second.find("Çizgi Kalınlığı") != std::string::npos);
     QCOMPARE(model->item(thickness, 1)->text(), QString("2"));
-    shot(screen, "parametre_rows.png");
+    test::screenshot(screen, "parametre_rows");
     QTest::keyClick(screen.groupView(), Qt::Key_Escape);  // closes from the group list
     QCOMPARE(screen.result(), int(QDialog::Rejected));
     QCOMPARE(session_->values.linesPerPage, 72);
@@ -113,14 +110,14 @@ class TestTfrmParametre : public QObject {
     auto* panel = screen.printerPanel();
     QVERIFY(panel->list()->hasFocus());
     panel->addNamed("Epson LX");
-    QVERIFY(prompter_.messages.back().find("Yeni yazıcı için kart açıldı") != std::string::npos);
+    QVERIFY(prompter_.last().find("Yeni yazıcı için kart açıldı") != std::string::npos);
     QVERIFY(panel->item(0)->hasFocus());
     QTest::keyClicks(panel->item(0), "Epson");
     QTest::keyClick(panel->item(0), Qt::Key_Return);  // Enter moves on
     QVERIFY(panel->printerBox()->hasFocus() || panel->printerBox()->isAncestorOf(QApplication::focusWidget()));
     panel->item(1)->setText("27;@64;");
     panel->save();
-    QVERIFY(prompter_.messages.back().find("\"Reset:\" içinde \"@\"") != std::string::npos);
+    QVERIFY(prompter_.last().find("\"Reset:\" içinde \"@\"") != std::string::npos);
     panel->item(1)->setText("27;64;");
     panel->users()->item(0)->setCheckState(Qt::Checked);  // "Hepsi"
     panel->currentBox()->setChecked(true);
@@ -128,7 +125,7 @@ class TestTfrmParametre : public QObject {
     QCOMPARE(db::readParameter(*session_->parameterDb, "Y:001", ""), std::string("0;"));
     QVERIFY(panel->list()->currentItem()->text() == "Epson LX");
     QVERIFY(panel->currentBox()->isChecked());
-    shot(screen, "parametre_yazici.png");
+    test::screenshot(screen, "parametre_yazici");
     screen.accept();
     QCOMPARE(session_->printer.codes[0], std::string("\x1b\x40"));
   }
@@ -150,10 +147,10 @@ class TestTfrmParametre : public QObject {
     QCOMPARE(panel->number(18)->text(), QString("0"));
     QCOMPARE(panel->text(1)->text(), QString("<Adi>"));
     QVERIFY(panel->graphicBox()->isChecked());
-    shot(screen, "parametre_etiket.png");
+    test::screenshot(screen, "parametre_etiket");
     panel->text(2)->setText("a@b");
     panel->save();
-    QVERIFY(prompter_.messages.back().find("2.Satır") != std::string::npos);
+    QVERIFY(prompter_.last().find("2.Satır") != std::string::npos);
     panel->remove();
     QVERIFY(prompter_.questions.back().find("<<< Raf etiketi >>>") != std::string::npos);
     QCOMPARE(panel->list()->count(), 0);

@@ -10,19 +10,10 @@
 #include "definitions/rates_fixture.h"
 #include "definitions/revaluation_rates.h"
 #include "definitions/screens/rate_models.h"
+#include "fixtures/recording_prompter.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
-
-namespace {
-
-class RecordingPrompter : public Prompter {
- public:
-  void message(MessageKind, const std::string& text) override { messages.push_back(text); }
-  Answer confirm(MessageKind, const std::string&, bool) override { return Answer::Yes; }
-  std::vector<std::string> messages;
-};
-
-}  // namespace
 
 class TestTfrmYenDeger : public QObject {
   Q_OBJECT
@@ -30,7 +21,7 @@ class TestTfrmYenDeger : public QObject {
  private:
   test::TempDir dir_;
   Session session_;
-  RecordingPrompter prompter_;
+  test::RecordingPrompter prompter_;
 
  private slots:
   void init() {
@@ -70,8 +61,7 @@ class TestTfrmYenDeger : public QObject {
     QVERIFY(table.find('A', Date::fromYMD(2005, 12, 31)) != nullptr);
     QCOMPARE(m->index(1, 3).data().toString(), QString("250.000,00"));
     screen.view()->resizeColumnsToContents();
-    const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) screen.grab().save(QString::fromUtf8(dir) + "/untYenDeger.png");
+    test::screenshot(screen, "untYenDeger");
   }
 
   void silDeletesTheCurrentRow() {

@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
+
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -17,7 +17,7 @@
 #include "data/sample_forms.h"
 #include "forms/form_print.h"
 #include "forms/form_store.h"
-#include "forms/screens/form_painter.h"
+#include "render/form_painter.h"
 
 using namespace orv;
 
@@ -83,8 +83,7 @@ class TestCardFormPrint : public QObject {
     QPainter painter(&image);
     forms::replayFormPage(painter, (*drawn)->page, 100, 100);
     painter.end();
-    const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) image.save(QString::fromUtf8(dir) + "/form_page.png");
+    test::screenshot(image, "form_page");
     int dark = 0;
     for (int y = 0; y < image.height(); y += 2)
       for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 128;
@@ -102,13 +101,13 @@ class TestCardFormPrint : public QObject {
 
     Tfrmprintpreview preview;
     preview.setSource(std::make_unique<forms::FormPageSource>(page, "Lazer"));
-    const QString file = QDir::tempPath() + "/orv-form-preview.ORD";
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.str() + "/orv-form-preview.ORD");
     QVERIFY(preview.saveTo(file));
 
     Tfrmprintpreview loaded;
     loaded.setSource(std::make_unique<forms::FormPageSource>(forms::FormPage{}));
     QVERIFY(loaded.loadFrom(file));
-    QFile::remove(file);
     QCOMPARE(loaded.pageCount(), 1);
     const auto* source = dynamic_cast<const forms::FormPageSource*>(loaded.source());
     QVERIFY(source);
@@ -123,7 +122,8 @@ class TestCardFormPrint : public QObject {
 
   // A report's page file still opens in a form preview; a broken file is refused.
   void aFormPreviewOpensReportPagesAndRefusesBrokenFiles() {
-    const QString file = QDir::tempPath() + "/orv-report-pages.ORD";
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.str() + "/orv-report-pages.ORD");
     {
       QFile out(file);
       QVERIFY(out.open(QIODevice::WriteOnly));
@@ -141,7 +141,6 @@ class TestCardFormPrint : public QObject {
     }
     QVERIFY(!preview.loadFrom(file));
     QCOMPARE(preview.pageCount(), 1);
-    QFile::remove(file);
   }
 
   void coloursAreStoredRedInTheLowByte() {

@@ -105,7 +105,7 @@ class TestTfrmRaporTasarim : public QObject {
     QCOMPARE(screen.designer().box(box).height, 32);
     QVERIFY(screen.statusText().startsWith("(761, 220) | (120, 32)"));
 
-    screen.grab().save("/tmp/forms_untRaporTasarim.png");
+    test::screenshot(screen, "forms_untRaporTasarim");
     QVERIFY(screen.save());
     QCOMPARE(prompter_.last(), std::string(forms::kDesignSavedText));
     const auto stored = forms::loadDesign(params(), layoutId).value();
@@ -125,10 +125,8 @@ class TestTfrmRaporTasarim : public QObject {
     QCOMPARE(prompter_.last(), std::string(forms::kDesignPrintDoneText));
     QCOMPARE(mediaBox(dir.filePath("test.pdf")), QString("/MediaBox [0 0 595.000000 842.000000]"));
     QCOMPARE(mediaBox(dir.filePath("ruler.pdf")), QString("/MediaBox [0 0 595.000000 842.000000]"));
-    if (qEnvironmentVariableIsSet("ORV_KEEP_PRINTS")) {
-      QFile::copy(dir.filePath("test.pdf"), "/tmp/forms_test_print.pdf");
-      QFile::copy(dir.filePath("ruler.pdf"), "/tmp/forms_ruler_print.pdf");
-    }
+    test::keepCopy(dir.filePath("test.pdf"), "forms_test_print.pdf");
+    test::keepCopy(dir.filePath("ruler.pdf"), "forms_ruler_print.pdf");
 
     screen.printFile = dir.filePath("missing/test.pdf");   // a folder that is not there
     screen.testPrint();
@@ -191,7 +189,7 @@ class TestTfrmRaporTasarim : public QObject {
     screen.bringCurrentToFront();
     QCOMPARE(screen.surface()->boxAt(QPoint(160, 110)), under);
     QCOMPARE(screen.designer().box(under).alanAdi, std::string("Alan 1"));   // still the first box
-    screen.grab().save("/tmp/forms_front.png");
+    test::screenshot(screen, "forms_front");
   }
 
   void theDuzenCommandsOnTheSelectionNeedOne() {
@@ -228,7 +226,7 @@ class TestTfrmRaporTasarim : public QObject {
     QVERIFY(shown);
     dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
     dialog.show();
-    dialog.grab().save("/tmp/forms_untRaporAlanOzellik_gorunum.png");
+    test::screenshot(dialog, "forms_untRaporAlanOzellik_gorunum");
   }
 
   void aLargeLayoutScrollsToItsFarthestBox() {
@@ -259,7 +257,7 @@ class TestTfrmRaporTasarim : public QObject {
     QVERIFY(scroll->verticalScrollBar()->value() > 2000);
     QTest::keyClick(screen.surface(), Qt::Key_Right, Qt::AltModifier);   // grows: the surface follows
     QCOMPARE(screen.surface()->width(), 2530);
-    screen.grab().save("/tmp/forms_large.png");
+    test::screenshot(screen, "forms_large");
   }
 
   void withoutRight2053SavingStoresNothingAndTheDesignerStaysOpen() {
@@ -302,7 +300,7 @@ class TestTfrmRaporTasarim : public QObject {
     box.cerceve = "1";
     TfrmRaporAlanSpecs dialog(box, {{"KDV", "1", 0}});
     dialog.show();
-    dialog.grab().save("/tmp/forms_untRaporAlanOzellik.png");
+    test::screenshot(dialog, "forms_untRaporAlanOzellik");
     QCOMPARE(dialog.param1Label()->text(), QString("Tablo Adı:"));
     dialog.sourceBox()->setCurrentIndex(3);
     QCOMPARE(dialog.param1Label()->text(), QString("Fonksiyon Adı:"));
@@ -320,7 +318,7 @@ class TestTfrmRaporTasarim : public QObject {
     list.show();
     QCOMPARE(list.formGrid()->rowCount(), 2);
     QCOMPARE(list.layoutGrid()->rowCount(), 1);
-    list.grab().save("/tmp/forms_untFormListesi.png");
+    test::screenshot(list, "forms_untFormListesi");
     const auto formId = forms::findFormByName(params(), db::kSampleHandoverForm).value().value().ulas;
     list.formGrid()->setCurrentCell(0, 1);
 

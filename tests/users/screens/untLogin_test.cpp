@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "fixtures/data_root.h"
+#include "fixtures/screenshot.h"
 #include "users/screens/untLogin.h"
 #include "users/user_admin.h"
 
@@ -85,11 +86,11 @@ class LoginFormTest : public QObject {
   }
 
   void screenshot() {
-    if (!qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) QSKIP("no screenshot folder");
+    if (!test::screenshotsWanted()) QSKIP("ORV_SCREENSHOT_DIR yok: ekran görüntüsü alınmadı");
     TfrmLogin form(*root);
     form.show();
     QTest::qWait(30);
-    form.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/login.png");
+    test::screenshot(form, "login");
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "fixtures/data_root.h"
+#include "fixtures/screenshot.h"
 #include "users/login.h"
 #include "users/rights.h"
 #include "users/screens/untYoneticiTanimla.h"
@@ -32,10 +33,10 @@ class AdministratorDialogTest : public QObject {
     QVERIFY(user.isOk());
     auto rights = users::loadRights(*root, user->id);
     QCOMPARE(rights->size(), users::allRightCodes().size());
-    if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS")) {
+    if (test::screenshotsWanted()) {
       dlg.show();
       QTest::qWait(30);
-      dlg.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/admin.png");
+      test::screenshot(dlg, "admin");
     }
   }
 
@@ -61,8 +62,7 @@ class AdministratorDialogTest : public QObject {
     QCOMPARE(dlg.lastError(), QString::fromUtf8(users::kEmptyAdministratorPassword));
     QCOMPARE(QApplication::focusWidget(), dlg.passwordBox());
     QVERIFY(*users::hasNoUsers(*root));
-    if (qEnvironmentVariableIsSet("ORV_SCREENSHOTS"))
-      dlg.grab().save(qEnvironmentVariable("ORV_SCREENSHOTS") + "/admin_bos_sifre.png");
+    test::screenshot(dlg, "admin_bos_sifre");
   }
 };
 
