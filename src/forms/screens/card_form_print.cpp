@@ -10,7 +10,8 @@
 #include "forms/form_page_file.h"
 #include "forms/form_print.h"
 #include "forms/form_store.h"
-#include "forms/screens/form_painter.h"
+#include "forms/screens/form_printer.h"
+#include "render/form_painter.h"
 
 namespace orv::forms {
 namespace {

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "forms/screens/form_painter.h"
+#include "render/form_painter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "forms/screens/form_painter.h"
+#include "render/form_painter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/turkish.h"
-#include "forms/screens/form_painter.h"
+#include "render/form_painter.h"
 
 using orv::forms::FrmAlan;
 

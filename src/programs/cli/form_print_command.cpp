@@ -7,9 +7,9 @@
 #include "depreciation/ledger_batch.h"
 #include "forms/form_print.h"
 #include "forms/form_store.h"
-#include "forms/screens/form_painter.h"
+#include "render/form_painter.h"
 #include "programs/cli/session_setup.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 #include "users/rights.h"
 
 namespace orv::cli {

@@ -14,7 +14,7 @@
 #include "reports/criteria_text.h"
 #include "reports/inventory_lists.h"
 #include "reports/table_export.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 
 namespace orv::cli {
 namespace {

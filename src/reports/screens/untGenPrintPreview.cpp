@@ -26,7 +26,7 @@
 
 #include "app/screen_settings.h"
 #include "data/aliases.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 #include "reports/screens/report_table_model.h"
 #include "reports/screens/untprintpreview.h"
 

@@ -21,7 +21,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 #include "reports/text_print.h"
 
 using namespace orv::reports;

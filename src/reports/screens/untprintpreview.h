@@ -12,7 +12,7 @@
 
 #include "reports/graphic_print.h"
 #include "reports/report_view.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 
 class QLabel;
 class QScrollArea;

@@ -8,7 +8,7 @@
 
 #include "reports/depreciation_fixture.h"
 #include "reports/pdf_reader.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 
 using namespace orv::reports;
 

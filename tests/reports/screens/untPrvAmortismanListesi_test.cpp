@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "reports/depreciation_fixture.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 #include "reports/screens/untPrvAmortismanListesi.h"
 
 using namespace orv::reports;

@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "reports/exits_fixture.h"
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 #include "reports/screens/untPrvEnvanter.h"
 #include "reports/screens/untPrvSatis.h"
 #include "reports/screens/untPrvTransferListesi.h"

@@ -1,5 +1,5 @@
 // Replay of drawing operations with QPainter, and the PDF output.
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

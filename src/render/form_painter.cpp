@@ -1,5 +1,5 @@
 // Replay of a form's drawing operations with QPainter, the PDF file and the printer.
-#include "forms/screens/form_painter.h"
+#include "render/form_painter.h"
 
 #include <QFontMetrics>
 #include <cstring>
@@ -7,10 +7,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
-#include "reports/screens/report_painter.h"
+#include "render/report_painter.h"
 
 namespace orv::forms {
 namespace {
@@ -130,21 +128,12 @@ void replayFormPage(QPainter& painter, const FormPage& page, double deviceDpiX, 
   painter.restore();
 }
 
-namespace {
-
 QPageLayout formPageLayout(const FormPage& page) {
   const QPageSize size = page.paperWidth > 0 && page.paperLength > 0
                              ? QPageSize(QSizeF(page.paperWidth / 10.0, page.paperLength / 10.0),
                                          QPageSize::Millimeter, QStringLiteral("Form"))
                              : QPageSize(QPageSize::A4);
   return QPageLayout(size, page.portrait ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
-}
-
-}  // namespace
-
-void setUpFormPrinter(QPrinter& printer, const FormPage& page) {
-  printer.setFullPage(true);
-  printer.setPageLayout(formPageLayout(page));
 }
 
 Status writeFormPdf(const FormPage& page, const QString& path) {
@@ -157,19 +146,6 @@ Status writeFormPdf(const FormPage& page, const QString& path) {
   if (!painter.begin(&pdf)) return Status::error("Dosyaya yazılamadı: " + path.toStdString());
   replayFormPage(painter, page, pdf.logicalDpiX(), pdf.logicalDpiY());
   if (!painter.end()) return Status::error("Dosyaya yazılamadı: " + path.toStdString());
-  return Status::ok();
-}
-
-Status printFormPage(const FormPage& page, const QString& printerName) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!printerName.isEmpty() && QPrinterInfo::availablePrinterNames().contains(printerName))
-    printer.setPrinterName(printerName);
-  printer.setDocName(QStringLiteral("ORVAN Yazılım - Formlar"));
-  setUpFormPrinter(printer, page);
-  QPainter painter;
-  if (!printer.isValid() || !painter.begin(&printer)) return Status::error(kPrinterErrorText);
-  replayFormPage(painter, page, printer.logicalDpiX(), printer.logicalDpiY());
-  if (!painter.end()) return Status::error(kPrinterErrorText);
   return Status::ok();
 }
 

@@ -1,16 +1,16 @@
-// Qt replays the drawing operations of a user-designed form on a printer, into a PDF file and
-// on the page preview. Every print sets up a printer of its own from the form's page (paper
-// size, orientation), so nothing of one form's page reaches a later print.
+// Qt replays the drawing operations of a user-designed form on any paint device: a PDF file,
+// the page preview, a printer (forms/screens/form_printer.h). Every print takes its page layout
+// from the form's page (paper size, orientation), so nothing of one form's page reaches a later
+// print. QtGui only: the command line writes its PDFs without the widget library.
 #pragma once
 
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
 #include <QString>
 
 #include "common/result.h"
 #include "forms/form_drawing.h"
-
-class QPrinter;
 
 namespace orv::forms {
 
@@ -36,14 +36,10 @@ std::uint32_t storedColor(const QColor& color);
 // Draws the page on a painter whose device has `deviceDpiX` x `deviceDpiY` dots per inch.
 void replayFormPage(QPainter& painter, const FormPage& page, double deviceDpiX, double deviceDpiY);
 
-// The page's paper (its own size, else A4) and orientation on the printer.
-void setUpFormPrinter(QPrinter& printer, const FormPage& page);
+// The page's paper (its own size, else A4) and orientation, without margins.
+QPageLayout formPageLayout(const FormPage& page);
 
 // The page into a PDF file at the page's resolution.
 Status writeFormPdf(const FormPage& page, const QString& path);
-
-// The page on the named printer (empty or unknown: the default printer); the print error
-// when the printer cannot print.
-Status printFormPage(const FormPage& page, const QString& printerName);
 
 }  // namespace orv::forms
