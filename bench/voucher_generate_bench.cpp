@@ -232,16 +232,13 @@ Run generate(Company& c, bool merge) {
   accounting::AdayKriterleri k;
   k.yil = kYear;
   k.heldOn = Date::fromYMD(kYear, 12, 31);
-  std::vector<accounting::Aday> chosen;
-  {
-    auto rows = accounting::AdaylariGetir(*c.session.companyDb, k);
-    if (!rows) {
-      std::fprintf(stderr, "%s\n", rows.message().c_str());
-      return run;
-    }
-    for (const auto& a : *rows)
-      if (accounting::secilebilir(a, false)) chosen.push_back(a);
+  auto rows = accounting::AdaylariGetir(*c.session.companyDb, k);
+  if (!rows) {
+    std::fprintf(stderr, "%s\n", rows.message().c_str());
+    return run;
   }
+  std::vector<accounting::Aday>& chosen = rows.value();  // filtered in place, as the command does
+  std::erase_if(chosen, [](const auto& a) { return !accounting::secilebilir(a, false); });
   accounting::FisIstegi istek;
   istek.tarih = k.heldOn;
   istek.yil = kYear;

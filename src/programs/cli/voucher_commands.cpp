@@ -85,9 +85,9 @@ int runGenerate(Context& ctx) {
   if (!session) return reportFailure(ctx, session.status());
   auto rows = candidates(*args, session.value(), istek.tarih);
   if (!rows) return reportFailure(ctx, rows.status());
-  std::vector<accounting::Aday> chosen;
-  std::copy_if(rows->begin(), rows->end(), std::back_inserter(chosen),
-               [](const auto& a) { return accounting::secilebilir(a, false); });
+  // The unposted rows, filtered in place so that the selection is held once.
+  std::vector<accounting::Aday>& chosen = rows.value();
+  std::erase_if(chosen, [](const auto& a) { return !accounting::secilebilir(a, false); });
   if (chosen.empty()) return reportFailure(ctx, Status::error("Muhasebeleştirilecek satır bulunamadı."));
   istek.yil = session->values.accountingYear;
   if (args->has("year")) istek.yil = static_cast<int>(csv::parseInteger(args->option("year")).value_or(0));
