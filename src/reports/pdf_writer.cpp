@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <tuple>
 
 #include "reports/text_print.h"
 
@@ -109,6 +110,21 @@ std::string subsetTag(const std::vector<bool>& used, int salt) {
 // parentheses and the backslash.
 bool plainByte(unsigned b) { return b >= 0x20 && b != '(' && b != ')' && b != '\\'; }
 
+// The order in which glyphs of characters beyond Latin-1 take codes: first the bytes no
+// Latin-1 text uses (0x80 to 0x9F, 0x7F), then from the top down, so that the letters of a
+// text keep their own bytes as long as possible.
+const std::vector<uint8_t>& spareCodes() {
+  static const std::vector<uint8_t> order = [] {
+    std::vector<uint8_t> codes;
+    for (unsigned b = 0x80; b <= 0x9F; ++b) codes.push_back(static_cast<uint8_t>(b));
+    codes.push_back(0x7F);
+    for (unsigned b = 0xFF; b >= 0x20; --b)
+      if (plainByte(b) && b != 0x7F && (b < 0x80 || b > 0x9F)) codes.push_back(static_cast<uint8_t>(b));
+    return codes;
+  }();
+  return order;
+}
+
 }  // namespace
 
 int PdfMeasurer::textWidth(std::string_view utf8, const FontSpec& font) {
@@ -209,8 +225,9 @@ int PdfWriter::codeOf(FaceUse& use, uint16_t glyph, char32_t c) {
     if (c < 0x100 && plainByte(c) && !slot.taken[c]) {
       code = static_cast<int>(c);
     } else {
-      while (slot.next < 256 && (!plainByte(static_cast<unsigned>(slot.next)) || slot.taken[slot.next])) ++slot.next;
-      if (slot.next < 256) code = static_cast<int>(slot.next);
+      const std::vector<uint8_t>& spare = spareCodes();
+      while (slot.next < spare.size() && slot.taken[spare[slot.next]]) ++slot.next;
+      if (slot.next < spare.size()) code = spare[slot.next];
     }
     if (code < 0) continue;
     slot.taken[code] = true;
@@ -320,6 +337,62 @@ void PdfWriter::text(const DrawOp& op, const FontSpec& font, std::string& conten
   }
 }
 
+void PdfWriter::shape(const DrawOp& op, std::string& content) {
+  if (inText_) content += "ET\n";
+  inText_ = false;
+  const bool line = op.kind == DrawOp::Kind::Line;
+  const int values[4] = {line ? op.x : op.rect.left, line ? op.y : op.rect.top,
+                         line ? op.x2 : op.rect.right - op.rect.left + 1,
+                         line ? op.y2 : op.rect.bottom - op.rect.top + 1};
+  for (int i = 0; i < 4; ++i) {
+    appendNumber(content, values[i]);
+    content += line && i == 1 ? " m " : " ";
+  }
+  content += line ? "l S\n" : "re S\n";
+}
+
+void PdfWriter::draw(const DrawOp* ops, size_t count, FontSpec& font, std::string& content) {
+  for (size_t i = 0; i < count; ++i) {
+    const DrawOp& op = ops[i];
+    switch (op.kind) {
+      case DrawOp::Kind::Font: font = op.font; break;
+      case DrawOp::Kind::Text: text(op, font, content); break;
+      case DrawOp::Kind::Line:
+      case DrawOp::Kind::Rect: shape(op, content); break;
+    }
+  }
+}
+
+// The operations `from` .. `from + count` of the first page, drawn once into a form the pages
+// show; the same run in the same font is the same form.
+std::string PdfWriter::repeatedForm(size_t from, size_t count, const FontSpec& font) {
+  const auto key = std::make_tuple(from, count, font.size, font.bold);
+  if (const auto found = forms_.find(key); found != forms_.end()) return found->second;
+  // The form's own text state, the page's kept around it.
+  const bool inText = inText_, placed = placed_;
+  const int face = textFace_, slot = textSlot_, size = textSize_;
+  const double lineX = lineX_, lineY = lineY_;
+  inText_ = false;
+  textFace_ = -1;
+  std::string form;
+  FontSpec current = font;
+  draw(first_.data() + from, count, current, form);
+  if (inText_) form += "ET\n";
+  inText_ = inText, placed_ = placed, textFace_ = face, textSlot_ = slot, textSize_ = size;
+  lineX_ = lineX, lineY_ = lineY;
+
+  const std::string name = "X" + std::to_string(forms_.size() + 1);
+  const int id = newObject();
+  std::string box = " /Type /XObject /Subtype /Form /BBox [0 0 ";
+  appendNumber(box, setup_.pageWidth * setup_.resX / 72);
+  box += ' ';
+  appendNumber(box, setup_.pageHeight * setup_.resY / 72);
+  box += "] /Resources " + std::to_string(resourcesId_) + " 0 R";
+  writeStream(id, form, box, true);
+  formResources_ += " /" + name + " " + std::to_string(id) + " 0 R";
+  return forms_[key] = name;
+}
+
 Status PdfWriter::addPage(const Page& page) {
   if (failed_ || !file_) return fail();
   content_.clear();
@@ -335,27 +408,27 @@ Status PdfWriter::addPage(const Page& page) {
   appendNumber(content_, std::max(1, setup_.resX / 150));
   content_ += " w 2 J 2 j\n";
   FontSpec font;
-  for (const DrawOp& op : page) {
-    switch (op.kind) {
-      case DrawOp::Kind::Font: font = op.font; break;
-      case DrawOp::Kind::Text: text(op, font, content_); break;
-      case DrawOp::Kind::Line:
-      case DrawOp::Kind::Rect: {
-        if (inText_) content_ += "ET\n";
-        inText_ = false;
-        const bool line = op.kind == DrawOp::Kind::Line;
-        const int values[4] = {line ? op.x : op.rect.left, line ? op.y : op.rect.top,
-                               line ? op.x2 : op.rect.right - op.rect.left + 1,
-                               line ? op.y2 : op.rect.bottom - op.rect.top + 1};
-        for (int i = 0; i < 4; ++i) {
-          appendNumber(content_, values[i]);
-          content_ += line && i == 1 ? " m " : " ";
-        }
-        content_ += line ? "l S\n" : "re S\n";
-        break;
-      }
+  const bool first = pages_.empty();
+  for (size_t i = 0; i < page.size();) {
+    // A run of operations the first page has at the same place (its header, captions and
+    // rules, all but the page number) is a form drawn once.
+    size_t run = 0;
+    if (!first)
+      while (i + run < page.size() && i + run < first_.size() && page[i + run] == first_[i + run]) ++run;
+    if (run >= kRepeatedRun) {
+      const std::string form = repeatedForm(i, run, font);
+      if (inText_) content_ += "ET\n";
+      inText_ = false;
+      content_ += "/" + form + " Do\n";
+      for (size_t k = i; k < i + run; ++k)
+        if (page[k].kind == DrawOp::Kind::Font) font = page[k].font;
+      i += run;
+      continue;
     }
+    draw(&page[i], 1, font, content_);
+    ++i;
   }
+  if (first) first_ = page;
   if (inText_) content_ += "ET\n";
   inText_ = false;
   content_ += "Q\n";
@@ -467,7 +540,7 @@ Status PdfWriter::finish() {
   for (int i = 0; i < 2; ++i)
     if (!uses_[i].slotFonts.empty()) fonts += writeFace(i, i == 0 ? *faces_.regular : *faces_.bold, uses_[i]);
   beginObject(resourcesId_);
-  put("<< /Font <<" + fonts + " >> /ProcSet [/PDF /Text] >>\nendobj\n");
+  put("<< /Font <<" + fonts + " >> /XObject <<" + formResources_ + " >> /ProcSet [/PDF /Text] >>\nendobj\n");
 
   std::string kids;
   for (int id : pages_) kids += std::to_string(id) + " 0 R ";

@@ -5,11 +5,14 @@
 // The page is the one a QPainter replay on a PDF device gives: drawing units scaled to points,
 // the text's top-left at the operation's position (baseline one ascent lower), a text clipped
 // to its rectangle, lines with a pen of ResX / 150 units. A text whose glyphs lie inside its
-// rectangle is written without the clip, which draws the same page.
+// rectangle is written without the clip, which draws the same page. What every page repeats
+// (the header, captions and rules) is written once and shown on each page.
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -67,7 +70,7 @@ class PdfWriter {
     uint16_t glyph[256] = {};
     char32_t text[256] = {};   // a character of each glyph (ToUnicode)
     bool taken[256] = {};
-    size_t next = 0;           // the next free code to try
+    size_t next = 0;           // the next spare code to try
   };
   struct FaceUse {
     std::vector<bool> used;    // glyphs drawn: what the subset keeps
@@ -81,6 +84,9 @@ class PdfWriter {
   void put(const std::string& bytes);
   bool flush();
   void text(const DrawOp& op, const FontSpec& font, std::string& content);
+  void shape(const DrawOp& op, std::string& content);
+  void draw(const DrawOp* ops, size_t count, FontSpec& font, std::string& content);
+  std::string repeatedForm(size_t from, size_t count, const FontSpec& font);
   void setFont(std::string& content, int face, int slot, int pixels);
   std::string writeFace(int face, const TrueTypeFace& program, const FaceUse& use);
   Status fail();
@@ -102,6 +108,12 @@ class PdfWriter {
   bool inText_ = false, placed_ = false;
   int textFace_ = -1, textSlot_ = -1, textSize_ = 0;
   double lineX_ = 0, lineY_ = 0;   // where the text matrix's line starts
+  // The parts every page repeats: runs of at least kRepeatedRun operations equal to the first
+  // page's at the same place, each drawn once into a form (an XObject) the pages show.
+  static constexpr size_t kRepeatedRun = 8;
+  Page first_;
+  std::map<std::tuple<size_t, size_t, int, bool>, std::string> forms_;
+  std::string formResources_;
 };
 
 }  // namespace orv::reports

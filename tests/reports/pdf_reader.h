@@ -34,6 +34,7 @@ struct PdfPage {
   std::vector<PdfText> texts;
   std::vector<PdfLine> lines;
   std::string mediaBox;
+  int forms = 0;   // forms shown: the parts written once for every page
 };
 
 struct PdfFile {
@@ -168,12 +169,15 @@ inline std::string literal(const std::string& s, size_t& i) {
   return out;
 }
 
-inline void readContent(const std::string& s, const std::map<std::string, Font>& fonts, PdfPage& page) {
+// The content of a page, or of a form it shows ("Do"), which draws in the state of the page.
+inline void readContent(const std::string& s, const std::map<std::string, Font>& fonts,
+                        const std::map<std::string, std::string>& forms, PdfPage& page,
+                        std::optional<std::vector<double>> clip = {}) {
   std::vector<std::string> operands;
   std::string font;
   double size = 0, x = 0, y = 0, startX = 0, startY = 0;
   bool continues = false;   // a Tj right after a Tj goes on with the same text
-  std::optional<std::vector<double>> clip, pendingRect;
+  std::optional<std::vector<double>> pendingRect;
   std::vector<std::optional<std::vector<double>>> saved;
   bool clipNext = false;
   const auto number = [&](size_t k) { return std::stod(operands.at(operands.size() - k)); };
@@ -244,6 +248,9 @@ inline void readContent(const std::string& s, const std::map<std::string, Font>&
         continues = true;
       } else if (op == "BT" || op == "ET") {
         continues = false;
+      } else if (op == "Do") {
+        readContent(forms.at(operands.back().substr(1)), fonts, forms, page, clip);
+        ++page.forms;
       } else if (op == "m") {
         page.lines.push_back({number(2), number(1), 0, 0});
       } else if (op == "l") {
@@ -295,10 +302,17 @@ inline PdfFile readPdf(const std::string& path) {
       const size_t base = font.find("/BaseFont /");
       result.fontNames[name.substr(1)] = font.substr(base + 11, font.find(' ', base + 11) - base - 11);
     }
+    std::map<std::string, std::string> forms;
+    const size_t formsAt = resources.find("/XObject <<");
+    if (formsAt != std::string::npos) {
+      std::istringstream list(resources.substr(formsAt + 11, resources.find(">>", formsAt) - formsAt - 11));
+      int formId;
+      while (list >> name >> formId >> generation >> r) forms[name.substr(1)] = objects.at(formId).stream;
+    }
     PdfPage p;
     const size_t box = page.find("/MediaBox [");
     p.mediaBox = page.substr(box + 11, page.find(']', box) - box - 11);
-    readContent(objects.at(reference(page, "/Contents")).stream, fonts, p);
+    readContent(objects.at(reference(page, "/Contents")).stream, fonts, forms, p);
     result.pages.push_back(std::move(p));
   }
   return result;

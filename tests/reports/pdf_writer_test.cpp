@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "fixtures/temp_dir.h"
 #include "pdf_reader.h"
@@ -155,6 +156,44 @@ TEST_F(PdfWriterTest, GlyphsBeyondOneFontsCodesGoOnInASecondFontWithinTheSameTex
   EXPECT_EQ(pdf.pages[0].texts[1].text, "AŞ" + text.substr(0, 4));
   EXPECT_EQ(pdf.fontNames.count("R1"), 1u) << "300 glyphs need a second font of codes";
   EXPECT_EQ(pdf.fontNames.at("R0"), pdf.fontNames.at("R1")) << "over the same embedded face";
+}
+
+TEST_F(PdfWriterTest, WhatEveryPageRepeatsIsWrittenOnceAndShownOnEachPage) {
+  // A header of ten operations, the page number, ten more, then rows of each page's own.
+  const auto header = [](Page& page, int from) {
+    for (int i = 0; i < 10; ++i) page.push_back(i == 0 ? fontOp(24, i % 2) : textOp(100 * i, from, "AB"));
+  };
+  std::vector<Page> pages;
+  for (int n = 1; n <= 3; ++n) {
+    Page page;
+    header(page, 10);
+    page.push_back(textOp(900, 10, std::string(n, 'x')));
+    header(page, 50);
+    page.push_back(lineOp(0, 60, 3000, 60));
+    const char* rows[] = {"ŞA", "BA", "AB"};
+    for (int row = 0; row < 12; ++row) page.push_back(textOp(100, 100 + 40 * row, rows[n - 1]));
+    pages.push_back(page);
+  }
+  const PdfFile pdf = write(pages);
+  ASSERT_EQ(pdf.pages.size(), 3u);
+  EXPECT_EQ(pdf.pages[0].forms, 0) << "the first page shows what it draws";
+  for (size_t p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    const PdfPage& page = pdf.pages[p];
+    ASSERT_EQ(page.texts.size(), 9u + 1 + 9 + 12);
+    EXPECT_EQ(page.texts[9].text, std::string(p + 1, 'x'));
+    EXPECT_EQ(page.texts[10].baseline, baselineOf(50, 24));
+    EXPECT_EQ(page.texts.back().text, (std::vector<std::string>{"ŞA", "BA", "AB"}[p]));
+    EXPECT_EQ(page.lines.size(), 1u);
+  }
+  EXPECT_GE(pdf.pages[1].forms, 2);
+  EXPECT_EQ(pdf.pages[2].forms, pdf.pages[1].forms) << "the third page shows the second's forms";
+  std::ifstream in(path(), std::ios::binary);
+  std::ostringstream file;
+  file << in.rdbuf();
+  size_t forms = 0;
+  for (size_t at = 0; (at = file.str().find("/Subtype /Form", at)) != std::string::npos; ++at) ++forms;
+  EXPECT_EQ(forms, static_cast<size_t>(pdf.pages[1].forms)) << "each form is written once";
 }
 
 TEST_F(PdfWriterTest, TheMeasurerAddsTheAdvancesTheFileDrawsWith) {

@@ -91,6 +91,8 @@ class TestReportPdf : public QObject {
       QCOMPARE(lines(pdf.pages[p]), expected);
     }
     QVERIFY(pdf.fontNames.at("R0").find(faces.regular->postScriptName()) != std::string::npos);
+    QCOMPARE(pdf.pages[0].forms, 0);
+    QVERIFY2(pdf.pages[1].forms > 0, "the header every page repeats is written once");
   }
 
   void aStreamedBuildWritesTheDocumentOfTheWholeTable() {
