@@ -165,6 +165,7 @@ Result<std::unique_ptr<ReportPdfSink>> ReportPdfSink::open(const PreparedReport&
     if (Status s = own->open(path); !s) return s;
     sink->measurer_ = std::make_unique<PdfMeasurer>(faces);
     sink->output_ = std::move(own);
+    sink->ownWriter_ = true;
   } else {
     auto qt = std::make_unique<QtPdfOutput>(path, *geometry, title, printer.dpiX);
     if (Status s = qt->open(); !s) return s;

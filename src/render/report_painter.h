@@ -60,6 +60,9 @@ class ReportPdfSink : public PageSink {
   // Completes the file; the first failure of any page, or of the end.
   Status finish();
   int pageCount() const { return pageNo_ - 1; }
+  // Whether the pages may be drawn on another thread than the build's: our writer's pages
+  // touch nothing of Qt; Qt's engine paints on the thread that made the application.
+  bool drawsOffThread() const { return ownWriter_; }
   const PageGeometry& geometry() const { return geometry_; }
 
  private:
@@ -73,6 +76,7 @@ class ReportPdfSink : public PageSink {
   std::unique_ptr<PdfPageOutput> output_;
   Status status_;
   int pageNo_ = 1;
+  bool ownWriter_ = false;
 };
 
 // The graphic print of a whole report table into a PDF file.

@@ -1,14 +1,16 @@
 // Streamed builds: every list handed over page by page gives the rows, the CSV and the text
-// print of its whole table, never holding more than a page; and the progress of the ledger
-// lists counts the cards they list.
+// print of its whole table, never holding more than a page, also through the pipeline to a
+// second thread; and the progress of the ledger lists counts the cards they list.
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "depreciation_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "reports/inventory_lists.h"
+#include "reports/page_pipeline.h"
 
 namespace orv::test {
 namespace {
@@ -176,6 +178,31 @@ TEST_F(StreamedReports, TheStreamedCsvAndTextPrintAreTheWholeTablesByteForByte) 
       ASSERT_TRUE(list.build(&sink));
       ASSERT_TRUE(sink.finish());
       EXPECT_EQ(slurp(streamedPath), slurp(wholePath));
+    }
+  }
+}
+
+TEST_F(StreamedReports, APipelineHandsEveryPageOnInOrderFromItsOwnThread) {
+  struct ThreadRecorder : PageRecorder {
+    std::vector<std::thread::id> threads;
+    void page(const ReportTable& rows, bool last) override {
+      threads.push_back(std::this_thread::get_id());
+      PageRecorder::page(rows, last);
+    }
+  };
+  for (const ListCase& list : cases()) {
+    SCOPED_TRACE(list.name);
+    PageRecorder direct;
+    ASSERT_TRUE(list.build(&direct));
+    ThreadRecorder recorder;
+    PagePipeline pipeline(recorder, 1);
+    ASSERT_TRUE(list.build(&pipeline));
+    pipeline.finish();
+    ASSERT_EQ(recorder.pages.size(), direct.pages.size()) << "every page is through once finish returns";
+    for (size_t i = 0; i < direct.pages.size(); ++i) {
+      EXPECT_EQ(recorder.pages[i].csv, direct.pages[i].csv) << "page " << i + 1;
+      EXPECT_EQ(recorder.pages[i].last, direct.pages[i].last) << "page " << i + 1;
+      EXPECT_NE(recorder.threads[i], std::this_thread::get_id()) << "page " << i + 1;
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "reports/depreciation_list.h"
 #include "reports/criteria_text.h"
 #include "reports/inventory_lists.h"
+#include "reports/page_pipeline.h"
 #include "reports/table_export.h"
 #include "render/report_painter.h"
 
@@ -64,8 +65,16 @@ Result<size_t> writeStreamed(const ReportRun& run, const Session& session, const
   } else {
     auto sink = ReportPdfSink::open(run.prepared, printGraphicSettings(session.values), QString::fromStdString(part));
     if (!sink) return failed(sink.status());
-    built = run.build(sink->get());
-    if (Status s = (*sink)->finish(); built && !s) return failed(s);
+    ReportPdfSink& pdf = **sink;
+    if (pdf.drawsOffThread()) {
+      // The pages are drawn and written on a second thread while the build reads on.
+      PagePipeline pipeline(pdf);
+      built = run.build(&pipeline);
+      pipeline.finish();
+    } else {
+      built = run.build(&pdf);
+    }
+    if (Status s = pdf.finish(); built && !s) return failed(s);
   }
   if (!built) return failed(built.status());
   std::error_code error;
