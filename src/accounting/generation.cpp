@@ -175,7 +175,8 @@ class YilBasindanIzi {
 };
 
 // Reads the figures of chosen rows in batches: one query a batch reads the ledgers of the
-// batch's revalued quarterly and monthly cards, in date order.
+// batch's revalued quarterly and monthly cards, in date order. Each row's card is looked up
+// by its key (a subquery per row): a join would let a server scan every card for each batch.
 class DonemOkuyucu {
  public:
   DonemOkuyucu(db::Database& db, const std::string& schema, bool kurus1)
@@ -183,9 +184,9 @@ class DonemOkuyucu {
         ledgers_(db,
                  "SELECT B.UlasKart, B.Ulas, B.Tarih, B.DAmortisman, B.NetDegerArtisi, B.DBirikmisAmortisman FROM " +
                      tableOf(schema, "KartAmortisman") + " B WHERE B.UlasKart IN (SELECT C.UlasKart FROM " +
-                     tableOf(schema, "KartAmortisman") + " C JOIN " + tableOf(schema, "Kart") +
-                     " A ON A.Ulas = C.UlasKart WHERE A.Degerlendirilir = 1 AND A.Amortisman_Donemi IN (?1, ?2) "
-                     "AND C.Ulas IN (",
+                     tableOf(schema, "KartAmortisman") + " C WHERE (SELECT A.Degerlendirilir = 1 AND " +
+                     "A.Amortisman_Donemi IN (?1, ?2) FROM " + tableOf(schema, "Kart") +
+                     " A WHERE A.Ulas = C.UlasKart) AND C.Ulas IN (",
                  ")) ORDER BY B.UlasKart, B.Tarih, B.Ulas", 3) {}
 
   // The figures of at most kBatch rows, in their order.
