@@ -125,7 +125,8 @@ class PeriodBooking : public ::testing::Test {
 
   // Kuruş booked on an account by the lines of one text: debit positive.
   long long booked(int year, const std::string& account, const std::string& text) {
-    auto st = yearDb(year)->prepare("SELECT B_A, FisTutari FROM FisAlt WHERE Hesap_No = ?1 AND Aciklama = ?2");
+    auto db = yearDb(year);  // alive while its statement reads
+    auto st = db->prepare("SELECT B_A, FisTutari FROM FisAlt WHERE Hesap_No = ?1 AND Aciklama = ?2");
     st.bind(1, account).bind(2, text);
     long long sum = 0;
     while (st.step()) sum += (st.getText(0) == "1" ? -1 : 1) * kurus(st.getDouble(1));

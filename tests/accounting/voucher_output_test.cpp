@@ -1,8 +1,9 @@
 // What voucher generation leaves in the accounting year and on the ledger, pinned as a whole:
 // headers, lines in their written order, account balances, counters and the marks, for a
 // year booked in two runs over plain, revalued yearly and revalued quarterly cards, several
-// accounts, a foreign-currency account, a card lacking a code and a text longer than a line
-// holds; once with every line and once with equal accounts merged. Time stamps are left out.
+// accounts, a foreign-currency account, a card lacking a code and a name whose line text is
+// longer than a line holds; once with every line and once with equal accounts merged. Time
+// stamps are left out.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -61,7 +62,7 @@ const std::vector<CardSpec>& cards() {
       {"01", "420", "Vinç", 1, false, kFirst,
        {{d(2025, 3, 31), 0, 0, 125.13, 0}, {d(2025, 6, 30), 0, 0, 125.13, 0},
         {d(2025, 9, 30), 0, 0, 125.13, 0}, {d(2025, 12, 31), 0, 0, 125.12, 0}}},
-      {"02", "500", "Çok Uzun Adlı Bir Demirbaş Kalemi, Örnek Olsun Diye", 0, true, kFirst,
+      {"02", "500", "Çok Uzun Adlı Bir Demirbaş Kalemi Örneği", 0, true, kFirst,
        {{d(2025, 12, 31), 1000.10, 20.01, 950.05, 0}}},
   };
   return specs;
@@ -80,12 +81,13 @@ std::string value(const db::Statement& st, int column) {
   }
 }
 
-bool stamp(std::string name) {
+// The stamps of the moment, and the row number a server keeps for a table without a key.
+bool leftOut(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name == "userdate" || name == "usertime" || name == "modifieddate";
+  return name == "userdate" || name == "usertime" || name == "modifieddate" || name == "rowid";
 }
 
-// Each row as "name=value" of its non-null columns, apart from the stamps of the moment.
+// Each row as "name=value" of its non-null columns, apart from those left out.
 void dump(std::ostringstream& out, db::Database& db, const std::string& title, const std::string& sql) {
   out << "## " << title << "\n";
   auto st = db.prepare(sql);
@@ -93,7 +95,7 @@ void dump(std::ostringstream& out, db::Database& db, const std::string& title, c
     std::string line;
     for (int c = 0; c < st.columnCount(); ++c) {
       const std::string name = st.columnName(c);
-      if (stamp(name)) continue;
+      if (leftOut(name)) continue;
       const std::string v = value(st, c);
       if (!st.isNull(c)) line += (line.empty() ? "" : " ") + name + "=" + v;
     }
