@@ -396,8 +396,8 @@ void reportSize(const Size& s) {
   ::bench::reportRatio("voucher generate", s.lines.seconds, base.c_str(), s.baseline, kTargetRatio);
   ::bench::reportRatio("voucher generate --merge", s.merged.seconds, base.c_str(), s.baseline, kTargetRatio);
   std::printf("heap: the selection %.2f MiB (held by the caller), the run's peak over it %.2f MiB "
-              "(--merge: %.2f MiB)\n",
-              s.lines.selectionMiB, s.lines.runMiB, s.merged.runMiB);
+              "(--merge: %.2f MiB); the process's peak resident memory so far %.1f MiB\n",
+              s.lines.selectionMiB, s.lines.runMiB, s.merged.runMiB, static_cast<double>(peakMemoryKiB()) / 1024);
 }
 
 const char* verdict(bool pass) { return pass ? "pass" : "MISS"; }
