@@ -2,6 +2,8 @@
 // the date, summary and grouping criteria, and the refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixtures/files.h"
 #include "fixtures/process.h"
 #include "reports/report_fixture.h"
@@ -87,6 +89,16 @@ TEST_P(CliDepreciationReport, BadInputIsRefusedWithATurkishMessage) {
   EXPECT_NE(badSummary.err.find("summary=yes"), std::string::npos);
 }
 
+TEST_P(CliDepreciationReport, AFailedRunLeavesTheFileItWasToReplaceAsItWas) {
+  for (const std::string file : {"k.csv", "k.txt", "k.pdf"}) {
+    ASSERT_EQ(run("depreciation-plain", file, {"--set", "date=2023-12-31"}).exitCode, 0) << file;
+    const std::string before = slurp(out(file));
+    const ProcessResult noDate = run("depreciation-plain", file);
+    EXPECT_EQ(noDate.exitCode, 1) << file;
+    EXPECT_EQ(slurp(out(file)), before) << file;
+    EXPECT_FALSE(std::filesystem::exists(out(file) + ".part")) << file;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Both, CliDepreciationReport, ::testing::Values(orv::db::Engine::SQLite, orv::db::Engine::PostgreSQL),
                          [](const auto& info) { return orv::test::engineName(info.param); });
