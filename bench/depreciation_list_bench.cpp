@@ -1,37 +1,45 @@
-// The depreciation list with revaluation on many cards against the bare join of the ledger rows
-// at the date with their cards, in the same run.
+// The ledger lists (the depreciation lists with and without revaluation and on the cost, and the
+// inventory) as PDF files against their bare joins, on two sizes of register; and the
+// revalued list's build against the bare join.
 //
 //   bench_depreciation_list_bench [--cards N]
 //
-// Generates N cards (default 100,000), every second one revalued, each with five ledger rows at
-// the year ends 2019 to 2023, then measures at the end of 2023:
+// Generates two companies of N / 10 and N cards (default 10,000 and 100,000), every second one
+// revalued, each with five ledger rows at the year ends 2019 to 2023, and measures at the end of
+// 2023:
 //   bare    the join of the ledger rows at the date with their cards in department and code
-//           order, every column read (what the list selects, without the previous row);
-//   build   buildDepreciationList into its report table (count, query with the previous row,
-//           row formulas, department groups, page ends and totals).
-// The build must stay within 3 times the bare join.
-#include <chrono>
+//           order, every column the list reads (without the previous row);
+//   pdf     the list as `report run` writes a .pdf: the layouts prepared, the build (the count
+//           of its cards, the query with the previous row, the row formulas, groups, page ends
+//           and totals) streaming its pages into the file;
+// each the best of three runs. Goals at N cards: every PDF within 5 times its bare join, the
+// time per card at N within 1.5 times that at N / 10. On the larger company: the count the
+// progress takes against the join's own COUNT(*) it took before, and the revalued list's build
+// into a whole table (within 3 times the bare join).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "bench_report.h"
-#include "data/catalogue.h"
 #include "data/kart_repository.h"
+#include "report_pdf_bench.h"
 #include "reports/depreciation_list.h"
+#include "reports/inventory_lists.h"
+#include "reports/report_query.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
-using Clock = std::chrono::steady_clock;
+using orv::bench::Clock;
+using orv::bench::secondsSince;
 
 namespace {
 
 constexpr int kYears = 5;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+constexpr double kBuildTarget = 3.0;
+const Date kDate = Date::fromYMD(2023, 12, 31);
 
 void generate(db::Database& db, int count) {
   db::KartRepository repo(db);
@@ -65,21 +73,112 @@ void generate(db::Database& db, int count) {
   tx.commit();
 }
 
-double bareJoin(db::Database& db, Date date) {
-  auto st = db.prepare(
-      "SELECT B.Bolum, B.SabitKiymet, B.Adi, B.Hesap_Sekli, B.Amortisman_Orani, B.Alis_Tarihi, "
-      "B.Alis_Tutari, B.Degerlendirilir, B.AmortismanAlimUzerinden, A.IlkDeger, A.DTutar, A.DAmortisman, "
-      "A.DBirikmisAmortisman, A.NetDegerArtisi, A.AmortismanTutari, A.BirikmisAmortisman, A.KasaDegeri "
-      "FROM KartAmortisman A, Kart B WHERE A.UlasKart = B.Ulas AND A.Tarih = ? "
-      "ORDER BY B.Bolum, B.SabitKiymet");
-  db::bindValue(st, 1, db::Value(date));
-  double sum = 0;
-  size_t chars = 0;
-  while (st.step()) {
-    for (int c : {0, 1, 2}) chars += st.getText(c).size();
-    for (int c = 3; c <= 16; ++c) sum += c == 5 ? st.getDate(c).serial() : st.getDouble(c);
+reports::DepreciationListSettings depreciationSettings() {
+  reports::DepreciationListSettings s;
+  s.assetCodeMask = "999.999.999";
+  s.accountGroupSeparator = '.';
+  return s;
+}
+
+reports::ListSettings listSettings() {
+  reports::ListSettings s;
+  s.base.assetCodeMask = "999.999.999";
+  s.base.accountGroupSeparator = '.';
+  return s;
+}
+
+// The bare join of the depreciation lists: the ledger rows at the date with their cards.
+orv::bench::PdfCase depreciationCase(db::Database& db, reports::DepreciationList list, const char* name) {
+  using namespace reports;
+  DepreciationListCriteria criteria;
+  criteria.date = kDate;
+  criteria.grouping = list == DepreciationList::ByCost ? kGroupLevel1 : kGroupDepartment;
+  Condition at("B.");
+  at.add("(A.Tarih = ?)", {kDate});
+  const DepreciationHeading heading{kDate, 0, false};
+  const LayoutContext context = orv::bench::benchLayoutContext();
+  return {name,
+          "SELECT B.Bolum, B.SabitKiymet, B.Adi, B.Hesap_Sekli, B.Amortisman_Orani, B.Alis_Tarihi, "
+          "B.Alis_Tutari, B.Degerlendirilir, B.AmortismanAlimUzerinden, A.IlkDeger, A.DTutar, A.DAmortisman, "
+          "A.DBirikmisAmortisman, A.NetDegerArtisi, A.AmortismanTutari, A.BirikmisAmortisman, A.KasaDegeri "
+          "FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas " + at.whereClause() +
+              "ORDER BY B.Bolum, B.SabitKiymet",
+          "tttnndnnnnnnnnnnn", at,
+          [=] {
+            return prepareDepreciationList(
+                list, std::make_shared<const ReportTable>(depreciationListColumns(list)), context, heading);
+          },
+          [&db, list, criteria](PageSink* sink) {
+            SilentPrompter quiet;
+            return buildDepreciationList(db, list, criteria, depreciationSettings(), quiet, sink);
+          }};
+}
+
+std::vector<orv::bench::PdfCase> ledgerCases(db::Database& db) {
+  using namespace reports;
+  std::vector<orv::bench::PdfCase> cases = {
+      depreciationCase(db, DepreciationList::Revalued, "depreciation list (revalued)"),
+      depreciationCase(db, DepreciationList::Plain, "depreciation list (plain)"),
+      depreciationCase(db, DepreciationList::ByCost, "depreciation list (on cost)")};
+  InventoryCriteria inventory;
+  inventory.depreciationDate = kDate;
+  const Condition w = inventoryCondition(inventory);
+  const LayoutContext context = orv::bench::benchLayoutContext();
+  cases.push_back({"inventory",
+                   "SELECT B.Bolum, B.SabitKiymet, B.Adi, B.Alis_Tarihi, B.Amortisman_BitisYil, B.Hesap_Sekli, "
+                   "B.Amortisman_Orani, B.Alis_Tutari, B.Degerlendirilir, B.AmortismanAlimUzerinden, "
+                   "A.BirikmisAmortisman, A.KasaDegeri, A.DTutar, A.DBirikmisAmortisman "
+                   "FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas " +
+                       w.whereClause() + "ORDER BY B.Bolum, B.SabitKiymet",
+                   "tttdnnnnnnnnnn", w,
+                   [=] { return prepareInventoryList(kDate, std::make_shared<const ReportTable>(inventoryColumns()), context); },
+                   [&db, inventory](PageSink* sink) {
+                     SilentPrompter quiet;
+                     return buildInventoryList(db, inventory, listSettings(), quiet, sink);
+                   }});
+  return cases;
+}
+
+double count(db::Database& db, const std::string& sql, const assets::Condition& condition) {
+  auto st = db.prepare(sql);
+  condition.bindTo(st);
+  return st.step() ? static_cast<double>(st.getInt(0)) : 0;
+}
+
+// The progress's count of the cards against the COUNT(*) of the list's own join, and the
+// revalued list's build into a whole table against the bare join.
+bool measureLargerCompany(db::Database& db) {
+  using namespace reports;
+  DepreciationListCriteria criteria;
+  criteria.date = kDate;
+  const Condition cards = depreciationListCondition(criteria);
+  const EntryCount cheap = cardsWithLedgerRowOn(cards, kDate);
+  Condition join("B.");
+  join.add("(A.Tarih = ?)", {kDate});
+  join.addGroup(cards);
+  const std::string joinCount =
+      "SELECT COUNT(*) FROM KartAmortisman A JOIN Kart B ON A.UlasKart = B.Ulas "
+      "LEFT JOIN KartAmortisman P ON P.Ulas = (SELECT R.Ulas FROM KartAmortisman R "
+      "WHERE R.UlasKart = A.UlasKart AND R.Tarih < A.Tarih ORDER BY R.Tarih DESC, R.Ulas DESC LIMIT 1) " +
+      join.whereClause();
+  double cheapCards = 0, joinRows = 0;
+  const double cheapTime = orv::bench::bestOfThree([&] { cheapCards = count(db, cheap.sql, cheap.condition); });
+  const double joinTime = orv::bench::bestOfThree([&] { joinRows = count(db, joinCount, join); });
+  std::printf("the progress's count: %.0f cards in %.4f s; the COUNT(*) of the list's join it replaced: %.0f rows "
+              "in %.4f s\n", cheapCards, cheapTime, joinRows, joinTime);
+
+  const orv::bench::PdfCase revalued = depreciationCase(db, DepreciationList::Revalued, "depreciation list (revalued)");
+  const double bare = orv::bench::bestOfThree([&] { orv::bench::readAll(db, revalued.bareSql, revalued.condition, revalued.kinds); });
+  SilentPrompter quiet;
+  const auto t = Clock::now();
+  auto built = buildDepreciationList(db, DepreciationList::Revalued, criteria, depreciationSettings(), quiet);
+  const double build = secondsSince(t);
+  if (!built) {
+    std::printf("build failed: %s\n", built.message().c_str());
+    return false;
   }
-  return sum + static_cast<double>(chars);
+  std::printf("the revalued list's whole table: %zu report rows\n", built->table.rowCount());
+  return ::bench::reportRatio("depreciation list build", build, "bare join", bare, kBuildTarget);
 }
 
 }  // namespace
@@ -88,39 +187,21 @@ int main(int argc, char** argv) {
   int cards = 100000;
   for (int i = 1; i + 1 < argc; ++i)
     if (!std::strcmp(argv[i], "--cards")) cards = std::atoi(argv[++i]);
-  const fs::path folder =
+  const auto app = reports::ensureGuiApplication();
+  const fs::path root =
       fs::temp_directory_path() / ("orv_depreciation_bench_" + std::to_string(std::random_device{}()));
-  fs::create_directories(folder);
-  bool pass = false;
-  {
-    auto db = std::move(db::Database::open(folder.string())).value();
-    db::createTables(*db, db::FolderKind::Company);
-    auto t = Clock::now();
-    generate(*db, cards);
-    std::printf("%d cards with %d ledger rows each generated in %.2f s\n", cards, kYears, secondsSince(t));
-
-    const Date date = Date::fromYMD(2023, 12, 31);
-    t = Clock::now();
-    const double check = bareJoin(*db, date);
-    const double bare = secondsSince(t);
-
-    reports::DepreciationListCriteria criteria;
-    criteria.date = date;
-    reports::DepreciationListSettings settings;
-    settings.assetCodeMask = "999.999.999";
-    settings.accountGroupSeparator = '.';
-    SilentPrompter quiet;
-    t = Clock::now();
-    auto built = reports::buildDepreciationList(*db, reports::DepreciationList::Revalued, criteria, settings, quiet);
-    const double build = secondsSince(t);
-    if (!built) {
-      std::printf("build failed: %s\n", built.message().c_str());
-      return 1;
-    }
-    std::printf("bare join read %d rows (check %.0f); the list has %zu report rows\n", cards, check,
-                built->table.rowCount());
-    pass = bench::reportRatio("depreciation list (revalued)", build, "bare join", bare, 3.0);
-  }
-  fs::remove_all(folder);
+  const int sizes[2] = {std::max(1, cards / 10), cards};
+  const bool pass = orv::bench::runPdfCases(
+      sizes, root,
+      [&](int n) {
+        auto db = orv::bench::benchCompany(root, n);
+        const auto t = Clock::now();
+        generate(*db, n);
+        std::printf("-- %d cards with %d ledger rows each generated in %.2f s\n", n, kYears, secondsSince(t));
+        return db;
+      },
+      ledgerCases, measureLargerCompany);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
   return pass ? 0 : 1;
 }

@@ -1,33 +1,39 @@
-// The asset list (detail layout, with totals) on many cards against the bare query that selects
-// the same rows, in the same run.
+// The card lists as PDF files against their bare queries, on two sizes of register; and the
+// asset list's build, text print and drawing against its bare query.
 //
 //   bench_report_bench [--cards N]
 //
-// Generates N cards (default 100,000) in a fresh company database, then measures:
-//   bare    the query of the same columns in the same order, every value read;
-//   build   buildAssetList into its report table (count, query, rows, page-end and total rows);
-//   text    the text print of the table as printer bytes;
-//   draw    the drawing operations of every page of the graphic print (what a PDF replays).
-// The build must stay within 3 times the bare query.
-#include <chrono>
+// Generates two companies of N / 10 and N cards (default 10,000 and 100,000; every fourth card
+// sold, every fifth transferred out) and measures, on each, for the asset list (detail and plain
+// layouts), the exit list and the transfer list:
+//   bare    the list's query: the same columns, rows and order, every value read;
+//   pdf     the list as `report run` writes a .pdf: the layouts prepared, the build streaming its
+//           pages into the file as they end (our PDF writer, the faces Qt draws with);
+// each the best of three runs. Goals at N cards: every PDF within 5 times its bare query, and
+// linear, the time per card at N within 1.5 times the time per card at N / 10. The peak memory
+// after each size shows that a streamed PDF does not grow with the register. On the larger
+// company the asset list's build into a whole table (within 3 times its bare query), its text
+// print and its drawing operations are measured as well.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "data/catalogue.h"
 #include "data/kart_repository.h"
-#include "reports/asset_list.h"
+#include "report_pdf_bench.h"
+#include "reports/inventory_lists.h"
 
 namespace fs = std::filesystem;
 using namespace orv;
-using Clock = std::chrono::steady_clock;
+using orv::bench::Clock;
+using orv::bench::secondsSince;
 
 namespace {
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+constexpr double kBuildTarget = 3.0;
 
 void generate(db::Database& db, int count) {
   db::KartRepository repo(db);
@@ -38,6 +44,9 @@ void generate(db::Database& db, int count) {
     k.Bolum = "0" + std::to_string(1 + rng() % 9);
     k.SabitKiymet = std::to_string(100000000 + i);
     k.Adi = "Demirbaş " + std::to_string(rng() % 100000);
+    k.Aciklama = "Açıklama " + std::to_string(i % 97);
+    k.Zimmet = "Zimmetli " + std::to_string(i % 13);
+    k.Alis_Tarihi = Date::fromYMD(2019, 1 + i % 12, 1 + i % 28);
     k.Alis_Tutari = 1000 + i;
     k.BirikmisAmortisman = (1000 + i) / 2.0;
     k.DegerlenmisTutar = k.Alis_Tutari * 1.1;
@@ -46,23 +55,118 @@ void generate(db::Database& db, int count) {
     k.YeniKasaDegeri = k.DegerlenmisTutar - k.DBirikmisAmortisman;
     k.SonIslemTarihi = Date::fromYMD(2023, 12, 31);
     k.Amortisman_Orani = 20;
+    k.Degerlendirilir = i % 2 == 0;
+    if (i % 4 == 0) {
+      k.Sat_Tarih = Date::fromYMD(2023, 1 + i % 12, 1 + i % 28);
+      k.Sat_Tutar = 800 + i % 500;
+    }
+    if (i % 5 == 0) {
+      k.Transfer_Tarih = Date::fromYMD(2023, 1 + i % 12, 1 + i % 28);
+      k.Transfer_Kod = std::to_string(200000000 + i);
+    }
     repo.insert(k);
   }
   tx.commit();
 }
 
-double bareQuery(db::Database& db) {
-  auto st = db.prepare(
-      "SELECT Bolum, SabitKiymet, Adi, Amortisman_Orani, Alis_Tutari, BirikmisAmortisman, SonIslemTarihi, "
-      "DegerlenmisTutar, NetDegerArtisi, DBirikmisAmortisman, YeniKasaDegeri FROM Kart ORDER BY Bolum, SabitKiymet");
-  double sum = 0;
-  size_t chars = 0;
-  while (st.step()) {
-    for (int c : {0, 1, 2}) chars += st.getText(c).size();
-    for (int c : {3, 4, 5, 7, 8, 9, 10}) sum += st.getDouble(c);
-    sum += st.getDate(6).serial();
+reports::ListSettings listSettings() {
+  reports::ListSettings s;
+  s.base.assetCodeMask = "999.999.999";
+  s.base.accountGroupSeparator = '.';
+  s.base.landscapeRows = 40;
+  return s;
+}
+
+template <typename Criteria, typename BuildFn>
+std::function<Result<reports::BuiltReport>(reports::PageSink*)> streamed(db::Database& db, Criteria c,
+                                                                          BuildFn build) {
+  return [&db, c, build](reports::PageSink* sink) {
+    SilentPrompter quiet;
+    return build(db, c, listSettings(), quiet, sink);
+  };
+}
+
+std::vector<orv::bench::PdfCase> listCases(db::Database& db) {
+  using namespace reports;
+  const LayoutContext context = orv::bench::benchLayoutContext();
+  const double trace = listSettings().base.traceValue;
+  std::vector<orv::bench::PdfCase> cases;
+  for (int type : {1, 0}) {
+    AssetListCriteria c;
+    c.listType = type;
+    const Condition w = assetListCondition(c, trace);
+    const char* select =
+        type == 1 ? "Bolum, SabitKiymet, Adi, Amortisman_Orani, Alis_Tutari, BirikmisAmortisman, SonIslemTarihi, "
+                    "DegerlenmisTutar, NetDegerArtisi, DBirikmisAmortisman, YeniKasaDegeri"
+                  : "Bolum, SabitKiymet, Adi, Aciklama, Ozel1, Ozel2, Ozel3, Ozel4, Zimmet";
+    cases.push_back(
+        {type == 1 ? "asset list (detail)" : "asset list (plain)",
+         std::string("SELECT ") + select + " FROM Kart " + w.whereClause() + "ORDER BY Bolum, SabitKiymet",
+         type == 1 ? "tttnnndnnnn" : "ttttttttt", w,
+         [=] { return prepareAssetList(type, std::make_shared<const ReportTable>(assetListColumns(type)), context); },
+         [&db, c](PageSink* sink) {
+           SilentPrompter quiet;
+           return buildAssetList(db, c, listSettings().base, quiet, sink);
+         }});
   }
-  return sum + static_cast<double>(chars);
+  ExitListCriteria exits;
+  exits.common.sale = {Date::fromYMD(2023, 1, 1), Date::fromYMD(2023, 12, 31)};
+  const Condition exitWhere = exitListCondition(exits);
+  cases.push_back({"exit list",
+                   "SELECT Bolum, SabitKiymet, Adi, Alis_Tarihi, Sat_Tarih, Hesap_Sekli, Amortisman_Orani, "
+                   "Alis_Tutari, Sat_Tutar, DegerlenmisTutar, Degerlendirilir, AmortismanAlimUzerinden, "
+                   "BirikmisAmortisman, DBirikmisAmortisman, YeniKasaDegeri FROM Kart " +
+                       exitWhere.whereClause() + "ORDER BY Bolum, SabitKiymet",
+                   "tttddnnnnnnnnnn", exitWhere,
+                   [=] { return prepareExitList(0, std::make_shared<const ReportTable>(exitListColumns(0)), context); },
+                   streamed(db, exits, buildExitList)});
+  TransferListCriteria transfers;
+  transfers.transferOut = {Date::fromYMD(2023, 1, 1), Date::fromYMD(2023, 12, 31)};
+  const Condition transferWhere = transferListCondition(transfers, trace);
+  cases.push_back(
+      {"transfer list",
+       "SELECT Bolum, SabitKiymet, Adi, Aciklama, Transfer_Tarih, Transfer_Kod, Ozel1, Ozel2, Zimmet FROM Kart " +
+           transferWhere.whereClause() + "ORDER BY Transfer_Tarih, Bolum, SabitKiymet",
+       "tttttdttt", transferWhere,
+       [=] { return prepareTransferList(0, std::make_shared<const ReportTable>(transferListColumns()), context); },
+       streamed(db, transfers, buildTransferList)});
+  return cases;
+}
+
+// The asset list's build into a whole table against its bare query, its text print and its
+// drawing operations.
+bool measureAssetListPipeline(db::Database& db) {
+  using namespace reports;
+  const orv::bench::PdfCase detail = listCases(db).front();
+  const double bare = orv::bench::bestOfThree([&] { orv::bench::readAll(db, detail.bareSql, detail.condition, detail.kinds); });
+  AssetListCriteria criteria;
+  criteria.listType = 1;
+  SilentPrompter quiet;
+  auto t = Clock::now();
+  auto built = buildAssetList(db, criteria, listSettings().base, quiet);
+  const double build = secondsSince(t);
+  if (!built) {
+    std::printf("build failed: %s\n", built.message().c_str());
+    return false;
+  }
+  auto table = std::make_shared<const ReportTable>(std::move(built->table));
+  const PreparedReport report = prepareAssetList(1, table, orv::bench::benchLayoutContext());
+  t = Clock::now();
+  const std::string bytes = textBytes(textLines(report), report.indent, true);
+  const double text = secondsSince(t);
+  GraphicSettings graphic;
+  graphic.landscapeRows = 51;
+  const auto geometry = pageGeometry(pdfPrinter(graphic), graphic, true);
+  FixedMeasurer measurer;
+  t = Clock::now();
+  const GraphicDocument document = graphicDocument(report, *geometry, measurer);
+  size_t ops = 0;
+  for (int p = 0; p < document.pageCount(); ++p) ops += document.page(p).size();
+  const double draw = secondsSince(t);
+  std::printf("asset list (detail) whole table: %zu rows; text print %.3f s (%zu bytes); drawing operations "
+              "%.3f s (%d pages, %zu operations)\n",
+              table->rowCount(), text, bytes.size(), draw, document.pageCount(), ops);
+  return ::bench::reportRatio("asset list build (detail)", build, "bare query", bare, kBuildTarget);
 }
 
 }  // namespace
@@ -71,62 +175,20 @@ int main(int argc, char** argv) {
   int cards = 100000;
   for (int i = 1; i + 1 < argc; ++i)
     if (!std::strcmp(argv[i], "--cards")) cards = std::atoi(argv[++i]);
-  const fs::path folder = fs::temp_directory_path() / ("orv_report_bench_" + std::to_string(std::random_device{}()));
-  fs::create_directories(folder);
-  bool pass = false;
-  {
-    auto db = std::move(db::Database::open(folder.string())).value();
-    db::createTables(*db, db::FolderKind::Company);
-    auto t = Clock::now();
-    generate(*db, cards);
-    std::printf("%d cards generated in %.2f s\n", cards, secondsSince(t));
-
-    t = Clock::now();
-    const double check = bareQuery(*db);
-    const double bare = secondsSince(t);
-
-    reports::AssetListCriteria criteria;
-    criteria.listType = 1;
-    reports::AssetListSettings settings;
-    settings.assetCodeMask = "999.999.999";
-    settings.accountGroupSeparator = '.';
-    SilentPrompter quiet;
-    t = Clock::now();
-    auto built = reports::buildAssetList(*db, criteria, settings, quiet);
-    const double build = secondsSince(t);
-    if (!built) {
-      std::printf("build failed: %s\n", built.message().c_str());
-      return 1;
-    }
-    auto table = std::make_shared<const reports::ReportTable>(std::move(built->table));
-
-    reports::LayoutContext context;
-    context.today = Date::fromYMD(2024, 1, 31);
-    context.printAmountPicture = "####,###,##0.00";
-    context.amountFormat = "###,0.00;; ";
-    const reports::PreparedReport report = reports::prepareAssetList(1, table, context);
-    t = Clock::now();
-    const std::string bytes = reports::textBytes(reports::textLines(report), report.indent, true);
-    const double text = secondsSince(t);
-
-    reports::GraphicSettings graphic;
-    graphic.landscapeRows = 51;
-    const auto geometry = reports::pageGeometry(reports::pdfPrinter(graphic), graphic, true);
-    reports::FixedMeasurer measurer;
-    t = Clock::now();
-    const reports::GraphicDocument document = reports::graphicDocument(report, *geometry, measurer);
-    size_t ops = 0;
-    for (int p = 0; p < document.pageCount(); ++p) ops += document.page(p).size();
-    const double draw = secondsSince(t);
-
-    const double ratio = bare > 0 ? build / bare : 0;
-    pass = ratio <= 3.0;
-    std::printf("bare   %8.3f s  (%zu rows read, check %.0f)\n", bare, static_cast<size_t>(cards), check);
-    std::printf("build  %8.3f s  (%zu report rows)\n", build, table->rowCount());
-    std::printf("text   %8.3f s  (%zu bytes)\n", text, bytes.size());
-    std::printf("draw   %8.3f s  (%d pages, %zu operations)\n", draw, document.pageCount(), ops);
-    std::printf("build / bare = %.2f (must be <= 3.00): %s\n", ratio, pass ? "pass" : "miss");
-  }
-  fs::remove_all(folder);
+  const auto app = reports::ensureGuiApplication();
+  const fs::path root = fs::temp_directory_path() / ("orv_report_bench_" + std::to_string(std::random_device{}()));
+  const int sizes[2] = {std::max(1, cards / 10), cards};
+  const bool pass = orv::bench::runPdfCases(
+      sizes, root,
+      [&](int n) {
+        auto db = orv::bench::benchCompany(root, n);
+        const auto t = Clock::now();
+        generate(*db, n);
+        std::printf("-- %d cards generated in %.2f s\n", n, secondsSince(t));
+        return db;
+      },
+      listCases, measureAssetListPipeline);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
   return pass ? 0 : 1;
 }

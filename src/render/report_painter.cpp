@@ -183,9 +183,9 @@ void ReportPdfSink::add(const Page& page) {
 }
 
 void ReportPdfSink::page(const ReportTable& rows, bool last) {
-  Page page;
-  layout_->drawPage(page, rows, 0, rows.rowCount(), pageNo_, last);
-  add(page);
+  page_.clear();   // the operations of one page at a time, in the same room
+  layout_->drawPage(page_, rows, 0, rows.rowCount(), pageNo_, last);
+  add(page_);
 }
 
 void ReportPdfSink::pages(const std::shared_ptr<const ReportTable>& table) {

@@ -74,6 +74,7 @@ class ReportPdfSink : public PageSink {
   std::unique_ptr<TextMeasurer> measurer_;
   std::shared_ptr<const GraphicLayout> layout_;
   std::unique_ptr<PdfPageOutput> output_;
+  Page page_;
   Status status_;
   int pageNo_ = 1;
   bool ownWriter_ = false;
