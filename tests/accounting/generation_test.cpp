@@ -78,6 +78,22 @@ TEST_F(Generation, AFailureBetweenTheLinesAndTheMarksLeavesBothDatabasesAsBefore
   EXPECT_TRUE(lockFree());
 }
 
+TEST_F(Generation, AFailureWhileTheLinesAreWrittenLeavesNoHeaderNoCounterAndNoMark) {
+  // The lines go after the voucher's savepoint: their failure must still take the header back.
+  const long long row = acc.addRow(s, "100", 1000, 500, 800);
+  db::Database::setWriteFaultHook([](std::string_view sql) { return sql.find("FisAlt") != std::string_view::npos; });
+  auto result = generate();
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(prompter.told("Hiçbir fiş yazılmadı")) << result.message();
+  auto year = acc.year();
+  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisTop"), 0);
+  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt"), 0);
+  EXPECT_EQ(number(*year, "SELECT DEGER FROM SAYACLAR WHERE ALAN = 'FISTOP'"), 0);
+  EXPECT_EQ(balance("ToplamBorc", "770"), 0);
+  EXPECT_EQ(mark(row), "");
+  EXPECT_TRUE(lockFree());
+}
+
 TEST_F(Generation, ARowMarkedByAnotherRunMeanwhileIsNotBookedAgain) {
   const long long first = acc.addRow(s, "100", 1000, 0, 800);
   const long long second = acc.addRow(s, "200", 300, 0, 200);
