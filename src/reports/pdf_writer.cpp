@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <tuple>
 
+#include "common/date.h"
 #include "reports/text_print.h"
 
 namespace orv::reports {
@@ -56,31 +57,30 @@ void appendHex4(std::string& out, unsigned value) {
   out.append(four, 4);
 }
 
+// A character in UTF-16BE, as hex.
+void appendUtf16(std::string& out, char32_t c) {
+  if (c < 0x10000) {
+    appendHex4(out, c);
+  } else {
+    appendHex4(out, 0xD800 + ((c - 0x10000) >> 10));
+    appendHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+  }
+}
+
 // A PDF text string in UTF-16BE with its byte-order mark, as hex.
 std::string textString(std::string_view utf8) {
   std::string out = "<FEFF";
-  for (size_t i = 0; i < utf8.size();) {
-    const char32_t c = nextChar(utf8, i);
-    if (c < 0x10000) {
-      appendHex4(out, c);
-    } else {
-      appendHex4(out, 0xD800 + ((c - 0x10000) >> 10));
-      appendHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-  }
+  for (size_t i = 0; i < utf8.size();) appendUtf16(out, nextChar(utf8, i));
   return out + ">";
 }
 
+// The creation date of a file's information, "D:YYYYMMDDHHmmSS" in local time.
 std::string nowText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  const DateTime now = DateTime::now();
+  const YMD d = now.date.ymd();
   char buf[32];
-  std::strftime(buf, sizeof buf, "D:%Y%m%d%H%M%S", &local);
+  std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, now.time.hour,
+                now.time.minute, now.time.second);
   return buf;
 }
 
@@ -512,14 +512,8 @@ std::string PdfWriter::writeFace(int which, const TrueTypeFace& face, const Face
         const int code = codes[k];
         const char hex[] = {'<', "0123456789ABCDEF"[code >> 4], "0123456789ABCDEF"[code & 15], '>', '\0'};
         cids += std::string(hex) + " " + std::to_string(slot.glyph[code]) + "\n";
-        const char32_t c = slot.text[code];
         unicode += std::string(hex) + " <";
-        if (c < 0x10000) {
-          appendHex4(unicode, c);
-        } else {
-          appendHex4(unicode, 0xD800 + ((c - 0x10000) >> 10));
-          appendHex4(unicode, 0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
+        appendUtf16(unicode, slot.text[code]);
         unicode += ">\n";
       }
       cids += "endcidchar\n";
