@@ -220,6 +220,7 @@ struct Run {
   long long rows = 0, lines = 0, marked = 0;
   double selectionMiB = 0;  // the chosen rows the caller holds
   double runMiB = 0;        // the peak Muhasebelestir added to the heap over that
+  double rssMiB = 0;        // the process's peak resident memory when the run ended
 };
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -250,6 +251,7 @@ Run generate(Company& c, bool merge) {
   const double seconds = secondsSince(clock);
   run.selectionMiB = static_cast<double>(before - start) / kMiB;
   run.runMiB = static_cast<double>(heap::peak.load() - before) / kMiB;
+  run.rssMiB = static_cast<double>(peakMemoryKiB()) / 1024;
   if (!done || done->fisler.size() != 2) {
     std::fprintf(stderr, "voucher generation: %s\n",
                  !done ? done.message().c_str() : c.prompter.told.empty() ? "?" : c.prompter.told.back().c_str());
@@ -366,6 +368,7 @@ Run better(const Run& a, const Run& b) {
   Run r = b.seconds >= 0 && b.seconds < a.seconds ? b : a;
   r.selectionMiB = std::max(a.selectionMiB, b.selectionMiB);
   r.runMiB = std::max(a.runMiB, b.runMiB);
+  r.rssMiB = std::min(a.rssMiB, b.rssMiB);  // the first round's, before any baseline
   return r;
 }
 
@@ -396,8 +399,9 @@ void reportSize(const Size& s) {
   ::bench::reportRatio("voucher generate", s.lines.seconds, base.c_str(), s.baseline, kTargetRatio);
   ::bench::reportRatio("voucher generate --merge", s.merged.seconds, base.c_str(), s.baseline, kTargetRatio);
   std::printf("heap: the selection %.2f MiB (held by the caller), the run's peak over it %.2f MiB "
-              "(--merge: %.2f MiB); the process's peak resident memory so far %.1f MiB\n",
-              s.lines.selectionMiB, s.lines.runMiB, s.merged.runMiB, static_cast<double>(peakMemoryKiB()) / 1024);
+              "(--merge: %.2f MiB); peak resident memory when the run ended %.1f MiB (beyond the first size "
+              "it includes the baselines')\n",
+              s.lines.selectionMiB, s.lines.runMiB, s.merged.runMiB, s.lines.rssMiB);
 }
 
 const char* verdict(bool pass) { return pass ? "pass" : "MISS"; }
