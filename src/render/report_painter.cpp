@@ -145,7 +145,7 @@ ReportPdfSink::~ReportPdfSink() {
 
 Result<std::unique_ptr<ReportPdfSink>> ReportPdfSink::open(const PreparedReport& report,
                                                           const GraphicSettings& settings,
-                                                          const QString& path) {
+                                                          const QString& path, Engine engine) {
   std::unique_ptr<ReportPdfSink> sink(new ReportPdfSink);
   sink->app_ = ensureGuiApplication();
   const PrinterMetrics printer = pdfPrinter(settings);
@@ -153,7 +153,7 @@ Result<std::unique_ptr<ReportPdfSink>> ReportPdfSink::open(const PreparedReport&
   if (!geometry) return geometry.status();
   sink->geometry_ = *geometry;
   const std::string title = report.reportTitle + " DÖKÜMÜ";
-  if (const PdfFaces faces = reportPdfFaces(); faces.regular) {
+  if (const PdfFaces faces = engine == Engine::Ours ? reportPdfFaces() : PdfFaces{}; faces.regular) {
     const QSizeF points = QPageSize(QPageSize::A4).sizePoints();
     PdfSetup setup;
     setup.pageWidth = report.landscape ? points.height() : points.width();

@@ -51,9 +51,13 @@ class PdfPageOutput;
 class ReportPdfSink : public PageSink {
  public:
   ~ReportPdfSink() override;
+  // Which engine writes the file: ours with the faces Qt draws with, Qt's when those are not
+  // TrueType faces; or Qt's in any case.
+  enum class Engine { Ours, Qt };
   // Creates the file; the print error when it cannot be created or the page has no room.
   static Result<std::unique_ptr<ReportPdfSink>> open(const PreparedReport& report,
-                                                     const GraphicSettings& settings, const QString& path);
+                                                     const GraphicSettings& settings, const QString& path,
+                                                     Engine engine = Engine::Ours);
   void page(const ReportTable& rows, bool last) override;
   // Every page of a whole report table.
   void pages(const std::shared_ptr<const ReportTable>& table);

@@ -1,6 +1,7 @@
 // The reports' PDF files with the faces Qt draws with: read back, every page holds the texts of
-// the drawing in their places; a streamed build writes the same document as a whole table; a
-// file that cannot be written is the print error and leaves nothing.
+// the drawing in their places; a streamed build writes the same document as a whole table; Qt's
+// engine still writes every page; a file that cannot be written is the print error and leaves
+// nothing.
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -111,6 +112,23 @@ class TestReportPdf : public QObject {
     const auto b = orv::test::readPdf((dir_ + "/streamed.pdf").toStdString());
     QCOMPARE(b.pages.size(), a.pages.size());
     for (size_t p = 0; p < a.pages.size(); ++p) QCOMPARE(lines(b.pages[p]), lines(a.pages[p]));
+  }
+
+  void qtsEngineStillWritesEveryPageWhereOursCannot() {
+    const PreparedReport report = revaluedList();
+    const GraphicSettings settings = printGraphicSettings(session_.values);
+    const QString path = dir_ + "/qt.pdf";
+    auto sink = ReportPdfSink::open(report, settings, path, ReportPdfSink::Engine::Qt);
+    QVERIFY(sink.isOk());
+    QVERIFY(!(*sink)->drawsOffThread());
+    (*sink)->pages(report.table);
+    QVERIFY((*sink)->finish().isOk());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(static_cast<int>(bytes.count("/Type /Page\n")), (*sink)->pageCount());
+    QVERIFY((*sink)->pageCount() > 2);
   }
 
   void aFileThatCannotBeWrittenIsThePrintErrorAndLeavesNothing() {
