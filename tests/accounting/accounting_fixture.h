@@ -1,6 +1,6 @@
 // A data root with the company ACME linked to the accounting company MUH (year 2025) of an
-// installation in the same temporary folder, with builders for cards and ledger rows and a
-// prompter that records what it was told.
+// installation in the same temporary folder, with builders for cards and ledger rows; the
+// prompter is the fixtures' recording one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,29 +17,9 @@
 #include "data/kart_repository.h"
 #include "data/server_address.h"
 #include "fixtures/data_root.h"
+#include "fixtures/recording_prompter.h"
 
 namespace orv::test {
-
-class RecordingPrompter : public Prompter {
- public:
-  // Questions are answered in the given order, the last answer repeating.
-  explicit RecordingPrompter(std::vector<Answer> answers = {Answer::Yes}) : answers_(std::move(answers)) {}
-  void message(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
-  Answer confirm(MessageKind, const std::string& text, bool) override {
-    questions.push_back(text);
-    return answers_[std::min(questions.size(), answers_.size()) - 1];
-  }
-  bool told(const std::string& text) const {
-    for (const auto& m : messages)
-      if (m.second.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::pair<MessageKind, std::string>> messages;
-  std::vector<std::string> questions;
-
- private:
-  std::vector<Answer> answers_;
-};
 
 inline const std::vector<accounting::HesapTanimi>& demoAccounts() {
   static const std::vector<accounting::HesapTanimi> accounts = {{"2530101", "Tesis, Makine ve Cihazlar"},

@@ -12,15 +12,11 @@
 #include "accounting/accounting_fixture.h"
 #include "accounting/screens/candidate_model.h"
 #include "assets/screens/card_widgets.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 
 namespace {
-
-void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 
 long long count(db::Database& db, const std::string& sql) {
   auto st = db.prepare(sql);
@@ -62,7 +58,7 @@ class TestTFrmMuhasebeEntegre : public QObject {
     QCOMPARE(screen.totalsText(), QString("1,250.50 / 500.00 / 1,000.00"));
     QCOMPARE(screen.model()->data(screen.model()->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(),
              QColor(Qt::green));
-    screenshot(screen, "TFrmMuhasebeEntegre");
+    test::screenshot(screen, "TFrmMuhasebeEntegre");
     QTest::keyClick(screen.grid(), Qt::Key_Minus);
     QCOMPARE(screen.model()->selectedCount(), 1);
     screen.hicbiri();
@@ -106,7 +102,7 @@ class TestTFrmMuhasebeEntegre : public QObject {
     screen.tumu();
     QCOMPARE(screen.totalsText(), QString("2,300.50 / 900.00 / 2,000.00"));
     screen.show();
-    screenshot(screen, "TFrmMuhasebeEntegre_donem");
+    test::screenshot(screen, "TFrmMuhasebeEntegre_donem");
     screen.voucherDate()->setDate(Date::fromYMD(2025, 12, 31));
     screen.tamam();
     auto year = acc_->year();

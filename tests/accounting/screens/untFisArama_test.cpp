@@ -18,15 +18,11 @@
 #include "accounting/screens/UntFisPreview.h"
 #include "accounting/screens/UntMuhasebeEntegre.h"
 #include "accounting/screens/voucher_list_model.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 
 namespace {
-
-void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ class TestTfrmFisArama : public QObject {
     QCOMPARE(search.model()->rowCount(), 2);
     QCOMPARE(current(search, VoucherListModel::FisNo), QString("000002"));   // starts on the last voucher
     QCOMPARE(current(search, VoucherListModel::Tur), QString("Mahsup"));
-    screenshot(search, "TfrmFisArama");
+    test::screenshot(search, "TfrmFisArama");
     search.grid()->setFocus();
     QTest::keyClick(search.grid(), Qt::Key_1);
     QCOMPARE(search.searchText(), QString("1"));
@@ -97,7 +93,7 @@ class TestTfrmFisArama : public QObject {
     search.fisBul();
     QVERIFY(search.showingQuery());
     QCOMPARE(search.model()->rowCount(), 2);
-    screenshot(search, "TfrmFisArama_kriter");
+    test::screenshot(search, "TfrmFisArama_kriter");
     search.descriptionBox()->setText("yok");
     search.fisBul();
     QCOMPARE(search.model()->rowCount(), 0);
@@ -119,7 +115,7 @@ class TestTfrmFisArama : public QObject {
     QVERIFY(preview.headerText().contains(QString::fromUtf8("Mahsup Fişi")));
     QCOMPARE(preview.totals()[0], preview.totals()[1]);
     QCOMPARE(preview.totals()[0].trimmed(), QString("700.00"));
-    screenshot(preview, "TFrmFisPreview");
+    test::screenshot(preview, "TFrmFisPreview");
     QTest::keyClick(&preview, Qt::Key_Escape);
     QCOMPARE(preview.result(), int(QDialog::Rejected));
   }

@@ -18,15 +18,11 @@
 #include "accounting/screens/UntYeniHesap.h"
 #include "accounting/screens/untHesapDurumu.h"
 #include "assets/screens/untKart.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv;
 
 namespace {
-
-void screenshot(QWidget& w, const char* name) {
-  const QByteArray dir = qgetenv("ORV_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 
 std::string text(db::Database& db, const std::string& sql) {
   auto st = db.prepare(sql);
@@ -76,7 +72,7 @@ class TestTfrmHesapArama : public QObject {
     QTest::keyClicks(search.grid(), "0,01");
     QCOMPARE(search.searchText(), QString("770.01"));
     QCOMPARE(search.currentCode(), QString("77001"));
-    screenshot(search, "TfrmHesapArama");
+    test::screenshot(search, "TfrmHesapArama");
     QTest::keyClick(search.grid(), Qt::Key_Right);   // the name column: name order, search cleared
     QVERIFY(search.nameOrder());
     QCOMPARE(search.searchText(), QString());
@@ -110,7 +106,7 @@ class TestTfrmHesapArama : public QObject {
       QTest::keyClicks(card->codeBox(), "2530102");
       QTest::keyClick(card->codeBox(), Qt::Key_Tab);
       QTest::keyClicks(card->nameBox(), "Bilgisayarlar");
-      screenshot(*card, "TFrmYeniHesap");
+      test::screenshot(*card, "TFrmYeniHesap");
       card->tamam();
     });
     QTest::keyClick(search.grid(), Qt::Key_Insert);
@@ -188,7 +184,7 @@ class TestTfrmHesapArama : public QObject {
     QCOMPARE(status.grid()->item(3, 0)->text(), QString::fromUtf8("Mart 2025"));
     QCOMPARE(status.grid()->item(14, 3)->text().trimmed(), QString("60.00"));   // Toplam, debit balance
     QCOMPARE(status.grid()->item(3, 4)->text().trimmed(), QString("40.00"));
-    screenshot(status, "TfrmHesapDurumu");
+    test::screenshot(status, "TfrmHesapDurumu");
     status.step(-1);
     QCOMPARE(QString::fromStdString(status.currentCode()), QString("25301"));
     status.step(-1);

@@ -17,12 +17,11 @@
 #include "reports/depreciation_fixture.h"
 #include "render/report_painter.h"
 #include "reports/screens/untPrvAmortismanListesi.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv::reports;
 
 namespace {
-
-void savePng(QWidget& w, const QString& name) { w.grab().save(QDir::tempPath() + "/" + name); }
 
 void setDate(TfrmRapAmortismanKriter& w, int year) {
   w.findChild<QDateEdit*>("DeAmortismanTarihi")->setDate(QDate(year, 12, 31));
@@ -91,8 +90,8 @@ class TestPrvAmortismanListesi : public QObject {
     revalued.resize(1300, 520);
     revalued.show();
     QVERIFY(QTest::qWaitForWindowExposed(&revalued));
-    savePng(revalued, "orv-depreciation-preview.png");
-    savePng(*revalued.criteriaWindow(), "orv-depreciation-criteria.png");
+    orv::test::screenshot(revalued, "orv-depreciation-preview");
+    orv::test::screenshot(*revalued.criteriaWindow(), "orv-depreciation-criteria");
   }
 
   void summaryAndGroupingReachTheBuild() {

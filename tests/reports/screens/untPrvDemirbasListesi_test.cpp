@@ -19,6 +19,7 @@
 #include "reports/screens/untprintpreview.h"
 #include "reports/screens/untWaiting.h"
 #include "assets/screens/untKayitArama.h"
+#include "fixtures/screenshot.h"
 #include <QLineEdit>
 
 using namespace orv::reports;
@@ -55,10 +56,6 @@ void acceptNextMessage() {
   QTimer::singleShot(50, [] {
     if (QWidget* w = QApplication::activeModalWidget()) w->close();
   });
-}
-
-void savePng(QWidget& w, const QString& name) {
-  w.grab().save(QDir::tempPath() + "/" + name);
 }
 
 }  // namespace
@@ -100,7 +97,7 @@ class TestPrvDemirbasListesi : public QObject {
     w.resize(1200, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    savePng(w, "orv-asset-list-preview.png");
+    orv::test::screenshot(w, "orv-asset-list-preview");
     buildType(w, 0);
     QCOMPARE(w.grid()->model()->columnCount(), 10);
     QVERIFY(w.grid()->isColumnHidden(9));
@@ -124,13 +121,13 @@ class TestPrvDemirbasListesi : public QObject {
     QCOMPARE(w.table()->rowCount(), size_t(1));   // no URT card is ali's: the closing row alone
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    savePng(w, "orv-asset-list-criteria.png");
+    orv::test::screenshot(w, "orv-asset-list-criteria");
     TfrmWaiting waiting;
     waiting.setText(MessagePrompter::display(kAssetListWaitText));
     waiting.step(40, 100);
     waiting.show();
     QVERIFY(QTest::qWaitForWindowExposed(&waiting));
-    savePng(waiting, "orv-waiting.png");
+    orv::test::screenshot(waiting, "orv-waiting");
   }
 
   void questionMarkTakesACardFromTheRecordSearch() {
@@ -186,7 +183,7 @@ class TestPrvDemirbasListesi : public QObject {
     QCOMPARE(shown, QStringLiteral("Dosyaya yazılamadı: ") + w.answer);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    savePng(w, "orv-asset-list-export.png");
+    orv::test::screenshot(w, "orv-asset-list-export");
   }
 
   void leftRerunKeepsThePreviousCompleteReport() {
@@ -255,7 +252,7 @@ class TestPrvDemirbasListesi : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&pages));
     pages.goToPage(1);
     pages.fitWidth();
-    savePng(pages, "orv-asset-list-pages.png");
+    orv::test::screenshot(pages, "orv-asset-list-pages");
   }
 };
 

@@ -19,6 +19,7 @@
 #include "reports/screens/untPrvEnvanter.h"
 #include "reports/screens/untPrvSatis.h"
 #include "reports/screens/untPrvTransferListesi.h"
+#include "fixtures/screenshot.h"
 
 using namespace orv::reports;
 
@@ -55,8 +56,6 @@ void recordNextMessage() {
     }
   });
 }
-
-void savePng(QWidget& w, const QString& name) { w.grab().save(QDir::tempPath() + "/" + name); }
 
 void setDate(QWidget& w, const char* name, QDate date) { w.findChild<QDateEdit*>(name)->setDate(date); }
 
@@ -110,7 +109,7 @@ class TestPrvSatis : public QObject {
     w.resize(1300, 520);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    savePng(w, "orv-exit-list-preview.png");
+    orv::test::screenshot(w, "orv-exit-list-preview");
     c.findChild<QComboBox*>("cbliste")->setCurrentIndex(0);
     QVERIFY(c.buildReport());
     w.showReport(w.prepared());
@@ -142,11 +141,11 @@ class TestPrvSatis : public QObject {
     inventory.resize(1300, 520);
     inventory.show();
     QVERIFY(QTest::qWaitForWindowExposed(&inventory));
-    savePng(inventory, "orv-inventory-preview.png");
+    orv::test::screenshot(inventory, "orv-inventory-preview");
     const QString pdf = QDir::tempPath() + "/orv-inventory.pdf";
     QVERIFY(writeReportPdf(*inventory.report(), printGraphicSettings(fixture_->session().values), pdf).isOk());
     QVERIFY(QFileInfo(pdf).size() > 0);
-    savePng(*inventory.criteriaWindow(), "orv-inventory-criteria.png");
+    orv::test::screenshot(*inventory.criteriaWindow(), "orv-inventory-criteria");
 
     TfrmPrvTransferListesi transfers(fixture_->session());
     transfers.criteriaWindow()->findChild<QComboBox*>("CbListe")->setCurrentIndex(1);
@@ -158,7 +157,7 @@ class TestPrvSatis : public QObject {
     transfers.resize(1300, 520);
     transfers.show();
     QVERIFY(QTest::qWaitForWindowExposed(&transfers));
-    savePng(transfers, "orv-transfer-list-preview.png");
+    orv::test::screenshot(transfers, "orv-transfer-list-preview");
   }
 
   // Escape during the sheet export asks to stop; Yes ends it after the row in hand, the rows so
