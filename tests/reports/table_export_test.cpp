@@ -330,7 +330,10 @@ TEST(TableExport, LibreOfficeReadsTheSheetWithItsTypes) {
   const std::string csv = slurp(dir.str() + "/rapor.csv");
   EXPECT_TRUE(contains(csv, "BOLUM,SABITKIYMET,ADI,Alis_Tarihi,Alis_Tutari")) << csv;
   EXPECT_TRUE(contains(csv, "=SUM(A1:A9)")) << "the text stays text, never evaluated: " << csv;
-  EXPECT_TRUE(contains(csv, "15.01.2020")) << csv;
+  // The date cell is read as a date: shown in the sheet's format, or in the date format of the
+  // converting machine's locale, never as its day number.
+  EXPECT_TRUE(contains(csv, "15.01.2020") || contains(csv, "01/15/2020")) << csv;
+  EXPECT_FALSE(contains(csv, "43845")) << csv;
   EXPECT_TRUE(contains(csv, "1500.25")) << csv;
 }
 
