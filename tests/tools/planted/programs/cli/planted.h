@@ -1,0 +1,2 @@
+// The command line reaching for a screen.
+#include "reports/screens/untPrvSatis.h"

@@ -1,0 +1,2 @@
+// The render floor reaching for widgets.
+#include <QWidget>
