@@ -57,6 +57,17 @@ class Generation : public ::testing::Test {
   bool lockFree() { return text(*s.rootDb, "SELECT COALESCE(DURUM, 0) FROM LOCK WHERE SIRA = 1") == "0"; }
 
   test::AccountingRoot acc;
+  // A failed run leaves no voucher, no counter step, no balance and no mark, and the lock free.
+  void expectNothingBooked(long long row) {
+    auto year = acc.year();
+    EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisTop"), 0);
+    EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt"), 0);
+    EXPECT_EQ(number(*year, "SELECT DEGER FROM SAYACLAR WHERE ALAN = 'FISTOP'"), 0);
+    EXPECT_EQ(balance("ToplamBorc", "770"), 0);
+    EXPECT_EQ(mark(row), "");
+    EXPECT_TRUE(lockFree());
+  }
+
   Session s = acc.session();
   test::RecordingPrompter prompter;
 };
@@ -69,13 +80,7 @@ TEST_F(Generation, AFailureBetweenTheLinesAndTheMarksLeavesBothDatabasesAsBefore
   auto result = generate();
   ASSERT_FALSE(result);
   EXPECT_TRUE(prompter.told("Hiçbir fiş yazılmadı")) << result.message();
-  auto year = acc.year();
-  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisTop"), 0);
-  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt"), 0);
-  EXPECT_EQ(number(*year, "SELECT DEGER FROM SAYACLAR WHERE ALAN = 'FISTOP'"), 0);
-  EXPECT_EQ(balance("ToplamBorc", "770"), 0);
-  EXPECT_EQ(mark(row), "");
-  EXPECT_TRUE(lockFree());
+  expectNothingBooked(row);
 }
 
 TEST_F(Generation, AFailureWhileTheLinesAreWrittenLeavesNoHeaderNoCounterAndNoMark) {
@@ -85,13 +90,7 @@ TEST_F(Generation, AFailureWhileTheLinesAreWrittenLeavesNoHeaderNoCounterAndNoMa
   auto result = generate();
   ASSERT_FALSE(result);
   EXPECT_TRUE(prompter.told("Hiçbir fiş yazılmadı")) << result.message();
-  auto year = acc.year();
-  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisTop"), 0);
-  EXPECT_EQ(number(*year, "SELECT COUNT(*) FROM FisAlt"), 0);
-  EXPECT_EQ(number(*year, "SELECT DEGER FROM SAYACLAR WHERE ALAN = 'FISTOP'"), 0);
-  EXPECT_EQ(balance("ToplamBorc", "770"), 0);
-  EXPECT_EQ(mark(row), "");
-  EXPECT_TRUE(lockFree());
+  expectNothingBooked(row);
 }
 
 TEST_F(Generation, ARowMarkedByAnotherRunMeanwhileIsNotBookedAgain) {
