@@ -384,19 +384,19 @@ TEST_F(BulkRun, CatchUpAndExtendGiveTheSameLedgers) {
   Session other = root_.session("IKINCI");
   other.values.depreciationYear = 2010;
   other.rights = {kRightLedgerChanges};
-  struct Spec {
+  struct CardMade {
     int period;
     Date start;
     double rate, cost;
     bool revalued;
   };
-  const Spec specs[] = {
+  const CardMade made[] = {
       {0, ymd(2004, 3, 15), 20, 10000, false},  {0, ymd(2007, 6, 1), 25, 4321.09, true},
       {1, ymd(2006, 2, 10), 50, 24691.34, false}, {1, ymd(2008, 8, 20), 10, 777.77, true},
       {2, ymd(2008, 5, 5), 33.33, 15000.5, false}, {2, ymd(2009, 1, 1), 20, 9999.99, true}};
   std::vector<long long> marked;
   int n = 0;
-  for (const Spec& s : specs) {
+  for (const CardMade& s : made) {
     auto edit = [&](db::KartRow& k) {
       k.Amortisman_Orani = s.rate;
       k.Alis_Tutari = s.cost;
