@@ -40,10 +40,13 @@ class Generation : public ::testing::Test {
     locks::RecordLocks locks(*s.rootDb, locks::lockSettingsFor(s), prompter);
     return Muhasebelestir(s, locks, prompter, istek, rows);
   }
+  // A request for vouchers dated at the end of the accounting year 2025.
+  static FisIstegi yearEnd() {
+    FisIstegi istek = yearEnd();
+    return istek;
+  }
   Result<MuhasebelestirmeSonucu> generate(bool merge = false) {
-    FisIstegi istek;
-    istek.tarih = Date::fromYMD(2025, 12, 31);
-    istek.yil = 2025;
+    FisIstegi istek = yearEnd();
     istek.birlestir = merge;
     return generate(istek, candidates());
   }
@@ -98,9 +101,7 @@ TEST_F(Generation, ARowMarkedByAnotherRunMeanwhileIsNotBookedAgain) {
   const long long second = acc.addRow(s, "200", 300, 0, 200);
   const auto chosen = candidates();
   s.companyDb->exec("UPDATE KartAmortisman SET MuhFisNo = '000077' WHERE Ulas = " + std::to_string(first));
-  FisIstegi istek;
-  istek.tarih = Date::fromYMD(2025, 12, 31);
-  istek.yil = 2025;
+  FisIstegi istek = yearEnd();
   auto result = generate(istek, chosen);
   ASSERT_TRUE(result) << result.message();
   EXPECT_EQ(result->atlanan, 1);
@@ -117,9 +118,7 @@ TEST_F(Generation, RowsChosenInAnyOrderAreReadAgainAsStoredBeyondOneBatch) {
   std::reverse(chosen.begin(), chosen.end());
   s.companyDb->exec("DELETE FROM KartAmortisman WHERE Ulas = " + std::to_string(rows[5]));
   s.companyDb->exec("UPDATE KartAmortisman SET DAmortisman = 1000.55 WHERE Ulas = " + std::to_string(rows[550]));
-  FisIstegi istek;
-  istek.tarih = Date::fromYMD(2025, 12, 31);
-  istek.yil = 2025;
+  FisIstegi istek = yearEnd();
   istek.degerlemeFisi = false;
   auto result = generate(istek, chosen);
   ASSERT_TRUE(result) << result.message();
@@ -158,9 +157,7 @@ TEST_F(Generation, ARefusedKindIsToldAndTheOtherKindIsStillMade) {
 
 TEST_F(Generation, ANegativeCreditIsWrittenAsADebitOfItsAbsoluteValue) {
   acc.addRow(s, "100", 700, 500, 800);  // revalued depreciation below the normal one
-  FisIstegi istek;
-  istek.tarih = Date::fromYMD(2025, 12, 31);
-  istek.yil = 2025;
+  FisIstegi istek = yearEnd();
   istek.amortismanFisi = false;
   auto result = generate(istek, candidates());
   ASSERT_TRUE(result) << result.message();
@@ -177,9 +174,7 @@ TEST_F(Generation, ANegativeCreditIsWrittenAsADebitOfItsAbsoluteValue) {
 TEST_F(Generation, MergingGivesOneLinePerAccountAndSideWithTheRoundedSums) {
   acc.addRow(s, "100", 100.125, 0, 0);
   acc.addRow(s, "200", 200.333, 0, 0);
-  FisIstegi istek;
-  istek.tarih = Date::fromYMD(2025, 12, 31);
-  istek.yil = 2025;
+  FisIstegi istek = yearEnd();
   istek.birlestir = true;
   auto result = generate(istek, candidates());
   ASSERT_TRUE(result) << result.message();
@@ -266,9 +261,7 @@ TEST_F(Generation, TheChecksComeBeforeAnyWriteInTheirOrder) {
   for (const auto& c : cases) {
     Session session = acc.session();
     s = std::move(session);
-    FisIstegi istek;
-    istek.tarih = Date::fromYMD(2025, 12, 31);
-    istek.yil = 2025;
+    FisIstegi istek = yearEnd();
     c.change(s, istek);
     prompter = test::RecordingPrompter();
     auto result = generate(istek, candidates());
@@ -296,9 +289,7 @@ TEST_F(Generation, CancellingRemovesTheMarksAndKeepsTheVouchers) {
 TEST_F(Generation, HeaderTotalsAreTheSumsOfTheLinesInWholeKurus) {
   // Ten lines of 0.10 on each side: a running sum of doubles gives 0.9999999999999999.
   for (int i = 0; i < 10; ++i) acc.addRow(s, std::to_string(100 + i), 0.1, 0, 0);
-  FisIstegi istek;
-  istek.tarih = Date::fromYMD(2025, 12, 31);
-  istek.yil = 2025;
+  FisIstegi istek = yearEnd();
   istek.degerlemeFisi = false;
   auto result = generate(istek, candidates());
   ASSERT_TRUE(result) << result.message();
@@ -313,9 +304,7 @@ TEST_F(Generation, WithoutKurusEveryLineIsRoundedHalfAwayFromZeroToWholeUnits) {
   s.company.kurus1 = false;
   acc.addRow(s, "100", 100.5, 0, 0);
   acc.addRow(s, "200", 200.4, 0, 0);
-  FisIstegi istek;
-  istek.tarih = Date::fromYMD(2025, 12, 31);
-  istek.yil = 2025;
+  FisIstegi istek = yearEnd();
   istek.degerlemeFisi = false;
   auto result = generate(istek, candidates());
   ASSERT_TRUE(result) << result.message();
