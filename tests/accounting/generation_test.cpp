@@ -42,7 +42,9 @@ class Generation : public ::testing::Test {
   }
   // A request for vouchers dated at the end of the accounting year 2025.
   static FisIstegi yearEnd() {
-    FisIstegi istek = yearEnd();
+    FisIstegi istek;
+    istek.tarih = Date::fromYMD(2025, 12, 31);
+    istek.yil = 2025;
     return istek;
   }
   Result<MuhasebelestirmeSonucu> generate(bool merge = false) {
